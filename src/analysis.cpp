@@ -1,0 +1,133 @@
+#include "analysis.h"
+
+#include "MatrixInvert.h"
+#include "model.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+void MemberGeometry()
+{
+    Lsq = 0;
+    for (thiscoord = 0; thiscoord <= 1; thiscoord++) {
+        xDiff[thiscoord][Member] = x[thiscoord][End[1][Member]] - x[thiscoord][End[0][Member]];
+        Lsq = Lsq + xDiff[thiscoord][Member] * xDiff[thiscoord][Member];
+    }
+    L[Member] = std::sqrt(Lsq);
+}
+
+// The element matrix in global axes is EA/L · c cᵀ (c the direction cosines) in the two
+// same-end blocks and its negative in the two cross-end blocks; EA/L³ · xDiff xDiffᵀ is the
+// same term without a division per cosine.
+void AddMemberStiffness()
+{
+    for (thiscoord = 0; thiscoord <= 1; thiscoord++)
+        for (thatcoord = 0; thatcoord <= 1; thatcoord++) {
+            thisstiffness = EA[Member] / (L[Member] * L[Member] * L[Member]) *
+                            xDiff[thiscoord][Member] * xDiff[thatcoord][Member];
+            for (thisend = 0; thisend <= 1; thisend++)
+                for (thatend = 0; thatend <= 1; thatend++) {
+                    this_dof = 2 * End[thisend][Member] + thiscoord;
+                    that_dof = 2 * End[thatend][Member] + thatcoord;
+                    if (thisend == thatend)
+                        K[this_dof][that_dof] = K[this_dof][that_dof] + thisstiffness;
+                    else
+                        K[this_dof][that_dof] = K[this_dof][that_dof] - thisstiffness;
+                }
+        }
+}
+
+} // namespace
+
+void AssembleStiffness()
+{
+    for (Member = 0; Member <= LastMember; Member++) {
+        MemberGeometry();
+        AddMemberStiffness();
+    }
+}
+
+void ApplyRestraints()
+{
+    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
+        if (Fixed[this_dof] != 1)
+            continue;
+        K[this_dof][this_dof] = 1;
+        for (that_dof = 0; that_dof <= last_dof; that_dof++) {
+            if (that_dof == this_dof)
+                continue;
+            K[that_dof][this_dof] = 0;
+            K[this_dof][that_dof] = 0;
+        }
+    }
+}
+
+void SolveDisplacements()
+{
+    Invert(last_dof, K, Flex);
+    for (this_dof = 0; this_dof <= last_dof; this_dof++)
+        for (that_dof = 0; that_dof <= last_dof; that_dof++)
+            delta[this_dof] = delta[this_dof] + Flex[this_dof][that_dof] * Load[that_dof];
+}
+
+// EA/L times the elongation to first order: the displacement of end 1 relative to end 0,
+// projected on xDiff/L.
+void WriteTensions()
+{
+    for (Member = 0; Member <= LastMember; Member++) {
+        const int a = End[0][Member];
+        const int b = End[1][Member];
+        MemberTension = EA[Member] / (L[Member] * L[Member]) *
+                        ((delta[2 * b] - delta[2 * a]) * xDiff[0][Member] +
+                         (delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[1][Member]);
+        Tension << Member << "  " << MemberTension << '\n';
+    }
+}
+
+void CheckMembers()
+{
+    for (Member = 0; Member <= LastMember; Member++)
+        if (L[Member] == 0)
+            std::cerr << "planetruss: warning: member " << Member << " has zero length (nodes "
+                      << End[0][Member] << " and " << End[1][Member]
+                      << " coincide); its stiffness and tension are not numbers\n";
+}
+
+void CheckFreeDofs()
+{
+    for (this_dof = 0; this_dof <= last_dof; this_dof++)
+        if (Fixed[this_dof] == 0 && K[this_dof][this_dof] == 0)
+            std::cerr << "planetruss: warning: node " << this_dof / 2
+                      << " is held by no member in the " << (this_dof % 2 == 0 ? 'x' : 'y')
+                      << " direction and has no support\n";
+}
+
+namespace {
+
+// Rounding leaves the residual of a sound solution near machine precision times the condition
+// number of K; a singular K leaves it of the order of the loads.
+constexpr double ResidualTolerance = 1e-6;
+
+} // namespace
+
+// K·delta = Load must hold on every free degree of freedom.
+void CheckEquilibrium()
+{
+    double largestload = 0, largestresidual = 0;
+    bool finite = true;
+    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
+        finite = finite && std::isfinite(delta[this_dof]);
+        if (Fixed[this_dof] == 1)
+            continue;
+        double residual = -Load[this_dof];
+        for (that_dof = 0; that_dof <= last_dof; that_dof++)
+            residual = residual + K[this_dof][that_dof] * delta[that_dof];
+        largestload = std::fmax(largestload, std::fabs(Load[this_dof]));
+        largestresidual = std::fmax(largestresidual, std::fabs(residual));
+    }
+    if (!finite || largestresidual > ResidualTolerance * largestload)
+        std::cerr << "planetruss: warning: the structure is unstable (its stiffness matrix is "
+                     "singular or nearly so); its displacements and tensions are not valid\n";
+}

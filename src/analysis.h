@@ -1,0 +1,20 @@
+// The direct stiffness method: assembly, supports, displacements and member tensions.
+#pragma once
+
+// Projections and length of every member, and its stiffness terms added into K.
+void AssembleStiffness();
+
+// Every restrained degree of freedom becomes a unit row and column of K.
+void ApplyRestraints();
+
+// Flex = inverse of K, delta = Flex × Load.
+void SolveDisplacements();
+
+// One line of "MemberTensions.txt" per member: its index, two spaces, its axial force.
+void WriteTensions();
+
+// Warnings on standard error for a structure whose results cannot be trusted: a member of zero
+// length, a free degree of freedom that nothing holds, a singular or nearly singular K.
+void CheckMembers();
+void CheckFreeDofs();
+void CheckEquilibrium();

@@ -1,0 +1,112 @@
+#include "drawing.h"
+
+#include "model.h"
+
+namespace {
+
+// Each record is a sequence of group pairs: a code line, then a value line.
+void Group(int code, const char* value) { Picy << code << '\n' << value << '\n'; }
+void Group(int code, double value) { Picy << code << '\n' << value << '\n'; }
+void Group(int code, int value) { Picy << code << '\n' << value << '\n'; }
+
+void Line(const char* layer, double x0, double y0, double x1, double y1, int colour)
+{
+    Group(0, "LINE");
+    Group(8, layer);
+    Group(10, x0);
+    Group(20, y0);
+    Group(11, x1);
+    Group(21, y1);
+    Group(62, colour);
+}
+
+void Circle(const char* layer, double cx, double cy, double radius, int colour)
+{
+    Group(0, "CIRCLE");
+    Group(8, layer);
+    Group(10, cx);
+    Group(20, cy);
+    Group(40, radius);
+    Group(62, colour);
+}
+
+void Text(double tx, double ty, int number)
+{
+    Group(0, "TEXT");
+    Group(8, "Information");
+    Group(10, tx);
+    Group(20, ty);
+    Group(40, textcircsize);
+    Group(62, 0);
+    Group(1, number);
+}
+
+} // namespace
+
+void dxfSetUp()
+{
+    Group(0, "SECTION");
+    Group(2, "ENTITIES");
+}
+
+void dxfFinishOff()
+{
+    Group(0, "ENDSEC");
+    Group(0, "EOF");
+    Picy.close();
+}
+
+void dxfMember()
+{
+    const int a = End[0][Member];
+    const int b = End[1][Member];
+    Line("Undeflected", x[0][a], x[1][a], x[0][b], x[1][b], 0);
+    Line("Deflected", x[0][a] + delta[2 * a], x[1][a] + delta[2 * a + 1], x[0][b] + delta[2 * b],
+         x[1][b] + delta[2 * b + 1], 1);
+}
+
+void dxfNodeCircle()
+{
+    Circle("Undeflected", x[0][Node], x[1][Node], textcircsize / 2, 0);
+    Circle("Deflected", x[0][Node] + delta[2 * Node], x[1][Node] + delta[2 * Node + 1],
+           textcircsize / 2, 1);
+}
+
+// The number stands a quarter of the way from end 0 to end 1.
+void dxfMemberNo()
+{
+    const int a = End[0][Member];
+    const int b = End[1][Member];
+    Text(0.75 * x[0][a] + 0.25 * x[0][b], 0.75 * x[1][a] + 0.25 * x[1][b], Member);
+}
+
+void dxfNodeNo() { Text(x[0][Node] + textcircsize, x[1][Node] + textcircsize, Node); }
+
+// A load of P draws a line of length |P| from the node along its direction.
+void dxfLoad()
+{
+    const double P = Load[2 * Node + Direction];
+    if (Direction == 0)
+        Line("Information", x[0][Node], x[1][Node], x[0][Node] + P, x[1][Node], 1);
+    else
+        Line("Information", x[0][Node], x[1][Node], x[0][Node], x[1][Node] + P, 1);
+}
+
+void DrawStructure()
+{
+    dxfSetUp();
+    textcircsize = 0.05;
+    for (Member = 0; Member <= LastMember; Member++)
+        dxfMember();
+    for (Node = 0; Node <= LastNode; Node++)
+        dxfNodeCircle();
+    for (Member = 0; Member <= LastMember; Member++)
+        dxfMemberNo();
+    for (Node = 0; Node <= LastNode; Node++)
+        dxfNodeNo();
+    for (Node = 0; Node <= LastNode; Node++)
+        for (Direction = 0; Direction <= 1; Direction++)
+            if (Load[2 * Node + Direction] != 0)
+                dxfLoad();
+    dxfFinishOff();
+}

@@ -1,0 +1,321 @@
+#include "input.h"
+
+#include "model.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// Where the reader stands, for the messages.
+const char* infile;     // name of the file being read
+const char* recordkind; // what its records are called
+int recordno;           // position of the current record in its file, from 1; 0 outside records
+int announced;          // records the count announced; -1 in a list that ends at a terminator
+std::string token;      // the token just read
+
+// The record of each member and node slot that last gave it, 0 while none has.
+int MemberRecord[200];
+int NodeRecord[100];
+
+std::string Quoted() { return "\"" + token + "\""; }
+
+[[noreturn]] void InputError(const std::string& field, const std::string& what)
+{
+    std::cerr << "planetruss: " << infile << ": ";
+    if (recordno > 0)
+        std::cerr << recordkind << ' ' << recordno << ": ";
+    std::cerr << field << ": " << what << '\n';
+    std::exit(1);
+}
+
+void Warning(const std::string& what)
+{
+    std::cerr << "planetruss: warning: " << infile << ": " << what << '\n';
+}
+
+void BeginFile(const std::ifstream& in, const char* name, int openerrno, const char* kind)
+{
+    infile = name;
+    recordkind = kind;
+    recordno = 0;
+    if (!in.is_open()) {
+        std::cerr << "planetruss: " << name << ": cannot be opened: " << std::strerror(openerrno)
+                  << '\n';
+        std::exit(1);
+    }
+}
+
+// The next whitespace-separated token into `token`; false at the end of the file.
+bool NextToken(std::ifstream& in)
+{
+    errno = 0;
+    if (in >> token)
+        return true;
+    if (in.bad()) {
+        std::cerr << "planetruss: " << infile << ": cannot be read";
+        if (errno != 0)
+            std::cerr << ": " << std::strerror(errno);
+        std::cerr << '\n';
+        std::exit(1);
+    }
+    return false;
+}
+
+// The token must be the whole of what stream extraction of an int would read: an optional
+// sign and decimal digits, inside the range of int.
+int TokenAsInt(const char* field)
+{
+    const char* s = token.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(s, &end, 10);
+    if (end == s || *end != '\0')
+        InputError(field, Quoted() + " is not a whole number");
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        InputError(field, Quoted() + " is beyond the range of a whole number");
+    return static_cast<int>(value);
+}
+
+// The decimal form that stream extraction of a double reads: a sign, digits with at most one
+// point among them, an exponent. strtod also takes hexadecimal, "inf" and "nan"; extraction
+// does not.
+bool IsDecimalReal(const char* s)
+{
+    int digits = 0;
+    if (*s == '+' || *s == '-')
+        s++;
+    for (; std::isdigit(static_cast<unsigned char>(*s)); s++)
+        digits++;
+    if (*s == '.')
+        for (s++; std::isdigit(static_cast<unsigned char>(*s)); s++)
+            digits++;
+    if (digits == 0)
+        return false;
+    if (*s == 'e' || *s == 'E') {
+        s++;
+        if (*s == '+' || *s == '-')
+            s++;
+        if (!std::isdigit(static_cast<unsigned char>(*s)))
+            return false;
+        while (std::isdigit(static_cast<unsigned char>(*s)))
+            s++;
+    }
+    return *s == '\0';
+}
+
+// Extraction converts the decimal form with strtod in the "C" locale and fails on overflow,
+// but keeps the result of an underflow; so does this.
+double TokenAsReal(const char* field)
+{
+    const char* s = token.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(s, &end);
+    if (!IsDecimalReal(s)) {
+        if (end != s && *end == '\0' && !std::isfinite(value))
+            InputError(field, Quoted() + " is not a finite number");
+        InputError(field, Quoted() + " is not a number");
+    }
+    if (errno == ERANGE && std::isinf(value))
+        InputError(field, Quoted() + " is beyond the range of a double");
+    return value;
+}
+
+[[noreturn]] void EndOfFile(const char* field)
+{
+    if (announced >= 0)
+        InputError(field, "the file ends here, but " + std::to_string(announced) +
+                              " records were announced");
+    InputError(field, "the file ends inside the record");
+}
+
+int ReadInt(std::ifstream& in, const char* field)
+{
+    if (!NextToken(in))
+        EndOfFile(field);
+    return TokenAsInt(field);
+}
+
+double ReadReal(std::ifstream& in, const char* field)
+{
+    if (!NextToken(in))
+        EndOfFile(field);
+    return TokenAsReal(field);
+}
+
+// The count is the last index of its list. Any negative count is an empty list; holding it at
+// -1 keeps 2 × LastNode + 1 inside the range of int.
+int ReadCount(std::ifstream& in, const char* field)
+{
+    const int last = ReadInt(in, field);
+    return last < 0 ? -1 : last;
+}
+
+void CheckLeftovers(std::ifstream& in)
+{
+    if (NextToken(in))
+        Warning("tokens follow the last of the " + std::to_string(announced) +
+                " announced records; is the count right?");
+}
+
+void CheckGivenTwice(int record[], int index, const char* what)
+{
+    if (record[index] != 0)
+        Warning(std::string(what) + " " + std::to_string(index) + " is given twice (records " +
+                std::to_string(record[index]) + " and " + std::to_string(recordno) +
+                "); the later record is used");
+    record[index] = recordno;
+}
+
+std::string NodeRange()
+{
+    return "outside the nodes 0.." + std::to_string(LastNode) + " of nodes.txt";
+}
+
+void ReadMembers()
+{
+    BeginFile(mems, "members.txt", memsErrno, "member record");
+    LastMember = ReadCount(mems, "last member index");
+    if (LastMember > MaxLastMember) {
+        std::cout << "Too many members\n";
+        std::exit(0);
+    }
+    announced = LastMember + 1;
+    for (tempint = 0; tempint <= LastMember; tempint++) {
+        recordno = tempint + 1;
+        Member = ReadInt(mems, "member number");
+        if (Member < 0 || Member > LastMember)
+            InputError("member number",
+                       Quoted() + " is outside 0.." + std::to_string(LastMember));
+        End[0][Member] = ReadInt(mems, "end 0 node");
+        End[1][Member] = ReadInt(mems, "end 1 node");
+        EA[Member] = ReadReal(mems, "axial rigidity");
+        CheckGivenTwice(MemberRecord, Member, "member");
+    }
+    recordno = 0;
+    CheckLeftovers(mems);
+    for (Member = 0; Member <= LastMember; Member++)
+        if (MemberRecord[Member] == 0)
+            Warning("no record gives member " + std::to_string(Member) +
+                    "; it stays a bar of zero length at node 0");
+    mems.close();
+}
+
+void ReadNodes()
+{
+    BeginFile(nods, "nodes.txt", nodsErrno, "node record");
+    LastNode = ReadCount(nods, "last node index");
+    if (LastNode > MaxLastNode) {
+        std::cout << "Too many Nodes\n";
+        std::exit(0);
+    }
+    announced = LastNode + 1;
+    for (tempint = 0; tempint <= LastNode; tempint++) {
+        recordno = tempint + 1;
+        Node = ReadInt(nods, "node number");
+        if (Node < 0 || Node > LastNode)
+            InputError("node number", Quoted() + " is outside 0.." + std::to_string(LastNode));
+        x[0][Node] = ReadReal(nods, "x coordinate");
+        x[1][Node] = ReadReal(nods, "y coordinate");
+        CheckGivenTwice(NodeRecord, Node, "node");
+    }
+    recordno = 0;
+    CheckLeftovers(nods);
+    for (Node = 0; Node <= LastNode; Node++)
+        if (NodeRecord[Node] == 0)
+            Warning("no record gives node " + std::to_string(Node) + "; it stays at (0, 0)");
+    nods.close();
+}
+
+// Member ends can only be checked once the node count is known.
+void CheckMemberEnds()
+{
+    infile = "members.txt";
+    recordkind = "member record";
+    for (Member = 0; Member <= LastMember; Member++)
+        for (thisend = 0; thisend <= 1; thisend++) {
+            Node = End[thisend][Member];
+            if (Node >= 0 && Node <= LastNode)
+                continue;
+            recordno = MemberRecord[Member];
+            const std::string field =
+                (recordno > 0 ? "end " : "member " + std::to_string(Member) + ": end ") +
+                std::to_string(thisend) + " node";
+            InputError(field, "node " + std::to_string(Node) + " is " + NodeRange());
+        }
+}
+
+void ClearWorkingArrays()
+{
+    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
+        Load[this_dof] = 0;
+        delta[this_dof] = 0;
+        Fixed[this_dof] = 0;
+        for (that_dof = 0; that_dof <= last_dof; that_dof++)
+            K[this_dof][that_dof] = 0;
+    }
+}
+
+// Reads the node number of a load or support record into Node; false at the terminating
+// negative number, or at the end of a file that lacks it.
+bool StartListRecord(std::ifstream& in, const char* listname)
+{
+    if (!NextToken(in)) {
+        Warning("the list ends without its terminating negative node number; the " +
+                std::to_string(recordno - 1) + " " + listname + " read are used");
+        return false;
+    }
+    Node = TokenAsInt("node number");
+    if (Node < 0)
+        return false;
+    if (Node > LastNode)
+        InputError("node number", Quoted() + " is " + NodeRange());
+    return true;
+}
+
+void ReadDirection(std::ifstream& in)
+{
+    Direction = ReadInt(in, "direction");
+    if (Direction != 0 && Direction != 1)
+        InputError("direction", Quoted() + " is not a direction (0 for x, 1 for y)");
+}
+
+void ReadLoads()
+{
+    BeginFile(lds, "loads.txt", ldsErrno, "load record");
+    announced = -1;
+    for (recordno = 1; StartListRecord(lds, "loads"); recordno++) {
+        ReadDirection(lds);
+        Load[2 * Node + Direction] = ReadReal(lds, "load value");
+    }
+}
+
+void ReadSupports()
+{
+    BeginFile(sup, "supports.txt", supErrno, "support record");
+    announced = -1;
+    for (recordno = 1; StartListRecord(sup, "supports"); recordno++) {
+        ReadDirection(sup);
+        Fixed[2 * Node + Direction] = 1;
+        Load[2 * Node + Direction] = 0;
+    }
+}
+
+} // namespace
+
+void ReadInput()
+{
+    ReadMembers();
+    ReadNodes();
+    CheckMemberEnds();
+    last_dof = 2 * LastNode + 1;
+    ClearWorkingArrays();
+    ReadLoads();
+    ReadSupports();
+}

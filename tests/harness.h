@@ -1,0 +1,36 @@
+// Runs the built program in a fresh temporary folder and collects what it leaves.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// File name to contents; a file left out is absent from the folder.
+using Files = std::map<std::string, std::string>;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+    bool tensionsExist = false, dxfExists = false;
+    std::string tensions, dxf;
+};
+
+// Runs planetruss with the given files, after a shell step run in the folder where one is given
+// (such as making a folder in place of an output file), with the given arguments.
+Outcome RunTruss(const Files& files, const std::string& prepare = "", const std::string& args = "");
+
+// A small triangle on a pin and a roller under one vertical load: valid input to vary.
+Files Triangle();
+
+// One DXF record: its entity type and its group pairs in file order.
+struct Record {
+    std::string type;
+    std::vector<std::pair<int, std::string>> groups;
+    std::string Value(int code) const;
+    double Number(int code) const;
+};
+
+// The records between the opening and the closing; checks the framing and the pairing.
+std::vector<Record> DxfRecords(const std::string& dxf);
+
+std::vector<std::string> Lines(const std::string& text);
