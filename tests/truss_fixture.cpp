@@ -1,0 +1,85 @@
+#include "truss_fixture.h"
+
+#include "analysis.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+void TrussTest::SetUp()
+{
+    std::memset(End, 0, sizeof End);
+    std::memset(EA, 0, sizeof EA);
+    std::memset(x, 0, sizeof x);
+    std::memset(xDiff, 0, sizeof xDiff);
+    std::memset(L, 0, sizeof L);
+    std::memset(Load, 0, sizeof Load);
+    std::memset(Fixed, 0, sizeof Fixed);
+    std::memset(delta, 0, sizeof delta);
+    std::memset(K, 0, sizeof K);
+    std::memset(Flex, 0, sizeof Flex);
+    LastMember = LastNode = -1;
+    last_dof = -1;
+}
+
+void TrussTest::Build(const std::vector<Point>& nodes, const std::vector<Bar>& members)
+{
+    LastNode = static_cast<int>(nodes.size()) - 1;
+    last_dof = 2 * LastNode + 1;
+    for (size_t n = 0; n < nodes.size(); n++) {
+        x[0][n] = nodes[n].px;
+        x[1][n] = nodes[n].py;
+    }
+    LastMember = static_cast<int>(members.size()) - 1;
+    for (size_t m = 0; m < members.size(); m++) {
+        End[0][m] = members[m].a;
+        End[1][m] = members[m].b;
+        EA[m] = members[m].EA;
+    }
+}
+
+void TrussTest::Support(int node, int direction)
+{
+    Fixed[2 * node + direction] = 1;
+    Load[2 * node + direction] = 0;
+}
+
+void TrussTest::Apply(int node, int direction, double P) { Load[2 * node + direction] = P; }
+
+void TrussTest::Solve()
+{
+    AssembleStiffness();
+    ApplyRestraints();
+    SolveDisplacements();
+}
+
+std::string TrussTest::Tensions()
+{
+    const std::string path = "tensions-under-test.txt";
+    Tension.close();
+    Tension.clear();
+    Tension.open(path);
+    WriteTensions();
+    Tension.close();
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+double RelativeResidual()
+{
+    double worst = 0;
+    for (int r = 0; r <= last_dof; r++) {
+        if (Fixed[r])
+            continue;
+        double sum = -Load[r], size = std::fabs(Load[r]);
+        for (int c = 0; c <= last_dof; c++) {
+            sum += K[r][c] * delta[c];
+            size += std::fabs(K[r][c] * delta[c]);
+        }
+        worst = std::fmax(worst, std::fabs(sum) / size);
+    }
+    return worst;
+}
