@@ -209,9 +209,9 @@ TEST_F(Solution, EquilibriumHoldsOnRandomStableTrusses)
     }
 }
 
-using Tension = TrussTest;
+using MemberTensions = TrussTest;
 
-TEST_F(Tension, SwappedEndsGiveTheSameLine)
+TEST_F(MemberTensions, SwappedEndsGiveTheSameLine)
 {
     Build({{0, 0}, {4, 0}, {2, 3}}, {{0, 1, 1000}, {1, 2, 1000}, {2, 0, 1000}});
     Support(0, 0);
@@ -229,7 +229,7 @@ TEST_F(Tension, SwappedEndsGiveTheSameLine)
 
 // Between two fully held nodes a bar has no force; with both projections negative the zero
 // is negative.
-TEST_F(Tension, BarBetweenHeldNodesHasSignedZero)
+TEST_F(MemberTensions, BarBetweenHeldNodesHasSignedZero)
 {
     Build({{4, 3}, {0, 0}}, {{0, 1, 10}, {1, 0, 10}});
     for (int n : {0, 1})
@@ -239,7 +239,7 @@ TEST_F(Tension, BarBetweenHeldNodesHasSignedZero)
     EXPECT_EQ(Tensions(), "0  -0\n1  0\n");
 }
 
-TEST_F(Tension, LinesUseTheShortestDefaultFormat)
+TEST_F(MemberTensions, LinesUseTheShortestDefaultFormat)
 {
     for (double P : {-2500.0, 1e6, 1.5e-5, 123456789.0, 0.000123456}) {
         SetUp();
@@ -256,7 +256,7 @@ TEST_F(Tension, LinesUseTheShortestDefaultFormat)
     EXPECT_EQ(Tensions(), "0  0.000123456\n");
 }
 
-TEST_F(Tension, UnnamedSlotGetsANotANumberLine)
+TEST_F(MemberTensions, UnnamedSlotGetsANotANumberLine)
 {
     Build({{0, 0}, {2, 0}}, {{0, 1, 5}, {0, 0, 0}});
     for (int n : {0, 1})

@@ -1,6 +1,7 @@
 #include "truss_fixture.h"
 
 #include "analysis.h"
+#include "drawing.h"
 
 #include <cmath>
 #include <cstring>
@@ -54,18 +55,37 @@ void TrussTest::Solve()
     SolveDisplacements();
 }
 
+namespace {
+
+std::string Slurp(const char* path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
 std::string TrussTest::Tensions()
 {
-    const std::string path = "tensions-under-test.txt";
+    const char* path = "tensions-under-test.txt";
     Tension.close();
     Tension.clear();
     Tension.open(path);
     WriteTensions();
     Tension.close();
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return Slurp(path);
+}
+
+std::string TrussTest::DrawnFile()
+{
+    const char* path = "drawing-under-test.dxf";
+    Picy.close();
+    Picy.clear();
+    Picy.open(path);
+    DrawStructure();
+    return Slurp(path);
 }
 
 double RelativeResidual()

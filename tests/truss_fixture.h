@@ -30,6 +30,9 @@ protected:
     // Assembly, restraints, displacements; then the tension lines, returned as text.
     void Solve();
     std::string Tensions();
+
+    // The drawing of the model as it stands, returned as text.
+    std::string DrawnFile();
 };
 
 // Largest |K·delta − Load| over the free degrees of freedom, each against the size of the terms

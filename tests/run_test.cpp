@@ -1,0 +1,132 @@
+// Whole runs: the warnings of an analysis that cannot be trusted, and output files that fail.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string Closing = "dxf file written, end of program.\n";
+const std::string W = "planetruss: warning: ";
+const std::string Unstable = W + "the structure is unstable (its stiffness matrix is singular or "
+                                 "nearly so); its displacements and tensions are not valid\n";
+
+Files With(Files files, const std::string& name, const std::string& text)
+{
+    files[name] = text;
+    return files;
+}
+
+TEST(Run, SoundStructureGetsNoWarning)
+{
+    const Outcome o = RunTruss(Triangle());
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, Closing);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(Lines(o.tensions).size(), 3u);
+}
+
+struct WarningCase {
+    const char* name;
+    Files files;
+    std::string err;
+    int nodes = 3;
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
+class Unsound : public testing::TestWithParam<WarningCase> {};
+
+// The files and the closing line stay as they are; standard error says why the numbers are
+// not to be trusted.
+TEST_P(Unsound, IsWarnedAboutAndStillWritten)
+{
+    const Outcome o = RunTruss(GetParam().files);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, Closing);
+    EXPECT_EQ(o.err, GetParam().err);
+    EXPECT_EQ(Lines(o.tensions).size(), 3u);
+    EXPECT_EQ(Lines(o.dxf).size(), 8 + 42 * 3 + 38 * GetParam().nodes + 14u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, Unsound,
+    testing::Values(
+        WarningCase{"zeroLengthMember",
+                    With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n2 0 0\n"),
+                    W + "member 2 has zero length (nodes 2 and 0 coincide); its stiffness and "
+                        "tension are not numbers\n" +
+                        Unstable},
+        WarningCase{"nodeHeldByNothing",
+                    {{"members.txt", "2\n0 0 1 1000\n1 1 2 1000\n2 0 2 1000\n"},
+                     {"nodes.txt", "3\n0 0 0\n1 4 0\n2 2 3\n3 9 9\n"},
+                     {"loads.txt", "2 1 -10\n-1\n"},
+                     {"supports.txt", "0 0\n0 1\n1 1\n-1\n"}},
+                    W + "node 3 is held by no member in the x direction and has no support\n" + W +
+                        "node 3 is held by no member in the y direction and has no support\n" +
+                        Unstable,
+                    4},
+        WarningCase{"collinearBarsUnderCrossLoad",
+                    {{"members.txt", "2\n0 0 1 1000\n1 1 2 1000\n2 2 3 1000\n"},
+                     {"nodes.txt", "3\n0 0 0\n1 1 0\n2 2 0\n3 3 0\n"},
+                     {"loads.txt", "1 1 -10\n-1\n"},
+                     {"supports.txt", "0 0 0 1 3 0 3 1 -1\n"}},
+                    W + "node 1 is held by no member in the y direction and has no support\n" + W +
+                        "node 2 is held by no member in the y direction and has no support\n" +
+                        Unstable,
+                    4},
+        // A square without a diagonal folds: every dof is stiff alone, the whole is not.
+        WarningCase{"mechanism",
+                    {{"members.txt", "2\n0 0 1 1000\n1 1 2 1000\n2 2 3 1000\n"},
+                     {"nodes.txt", "3\n0 0 0\n1 0 2\n2 2 2\n3 2 0\n"},
+                     {"loads.txt", "2 0 5\n-1\n"},
+                     {"supports.txt", "0 0 0 1 3 0 3 1 -1\n"}},
+                    Unstable, 4}),
+    [](const auto& info) { return info.param.name; });
+
+struct OutputCase {
+    const char* name;
+    std::string prepare;
+    std::string err;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputFailure : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputFailure, IsAnErrorWithoutTheClosingLine)
+{
+    const Outcome o = RunTruss(Triangle(), GetParam().prepare);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, OutputFailure,
+    testing::Values(
+        OutputCase{"drawingIsAFolder", "mkdir structure.dxf",
+                   "planetruss: structure.dxf: cannot be created: Is a directory\n"},
+        OutputCase{"tensionsIsAFolder", "mkdir MemberTensions.txt",
+                   "planetruss: MemberTensions.txt: cannot be created: Is a directory\n"},
+        OutputCase{"drawingOnAFullDisk", "ln -s /dev/full structure.dxf",
+                   "planetruss: structure.dxf: cannot be written: No space left on device\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Run, EarlierOutputsAreGoneAtOnce)
+{
+    const std::string stale = "printf 'stale\\n' > MemberTensions.txt && "
+                              "printf 'stale\\n' > structure.dxf";
+    const Outcome full = RunTruss(Triangle(), stale);
+    EXPECT_EQ(full.tensions.find("stale"), std::string::npos);
+    EXPECT_EQ(full.dxf.find("stale"), std::string::npos);
+    const Outcome limit = RunTruss(With(Triangle(), "members.txt", "200\n"), stale);
+    EXPECT_EQ(limit.out, "Too many members\n");
+    EXPECT_EQ(limit.tensions, "");
+    EXPECT_EQ(limit.dxf, "");
+    const Outcome error = RunTruss(With(Triangle(), "loads.txt", "x"), stale);
+    EXPECT_EQ(error.status, 1);
+    EXPECT_EQ(error.tensions, "");
+    EXPECT_EQ(error.dxf, "");
+}
+
+} // namespace
