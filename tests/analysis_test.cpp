@@ -2,11 +2,13 @@
 #include "truss_fixture.h"
 
 #include "analysis.h"
+#include "pratt_model.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <random>
-#include <regex>
 
 namespace {
 
@@ -209,6 +211,33 @@ TEST_F(Solution, EquilibriumHoldsOnRandomStableTrusses)
     }
 }
 
+// FNV-1a over the bytes of the displacements and of the flexibility block.
+std::uint64_t SolutionBits()
+{
+    std::uint64_t h = 1469598103934665603u;
+    auto mix = [&h](const void* p, size_t size) {
+        for (size_t i = 0; i < size; i++)
+            h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211u;
+    };
+    mix(delta, sizeof(double) * (last_dof + 1));
+    for (int r = 0; r <= last_dof; r++)
+        mix(Flex[r], sizeof(double) * (last_dof + 1));
+    return h;
+}
+
+// Every build, whatever its optimisation level or instrumentation, follows the same order of
+// operations without fused multiply-add, and so lands on the same bits.
+TEST_F(Solution, LargestTrussGivesTheSameBitsInEveryBuild)
+{
+    BuildPrattModel();
+    Solve();
+    std::ifstream expected(EXAMPLES_DIR "/pratt-100-nodes/expected-MemberTensions.txt");
+    std::stringstream lines;
+    lines << expected.rdbuf();
+    EXPECT_EQ(Tensions(), lines.str());
+    EXPECT_EQ(SolutionBits(), 5281747668562364649u);
+}
+
 using MemberTensions = TrussTest;
 
 TEST_F(MemberTensions, SwappedEndsGiveTheSameLine)
@@ -264,7 +293,7 @@ TEST_F(MemberTensions, UnnamedSlotGetsANotANumberLine)
             Support(n, d);
     Solve();
     const std::string lines = Tensions();
-    EXPECT_TRUE(std::regex_match(lines, std::regex("0  0\n1  -?nan\n"))) << lines;
+    EXPECT_TRUE(lines == "0  0\n1  nan\n" || lines == "0  0\n1  -nan\n") << lines;
 }
 
 } // namespace
