@@ -82,7 +82,10 @@ void WriteTensions()
         MemberTension = EA[Member] / (L[Member] * L[Member]) *
                         ((delta[2 * b] - delta[2 * a]) * xDiff[0][Member] +
                          (delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[1][Member]);
-        Tension << Member << "  " << MemberTension << '\n';
+        PutInteger(Tension, Member);
+        Tension << "  ";
+        PutNumber(Tension, MemberTension);
+        Tension << '\n';
     }
 }
 

@@ -5,54 +5,66 @@
 namespace {
 
 // Each record is a sequence of group pairs: a code line, then a value line.
-void Group(int code, const char* value) { Picy << code << '\n' << value << '\n'; }
-void Group(int code, double value) { Picy << code << '\n' << value << '\n'; }
-void Group(int code, int value) { Picy << code << '\n' << value << '\n'; }
+void Group(const char* code, const char* value) { Picy << code << '\n' << value << '\n'; }
+
+void Group(const char* code, double value)
+{
+    Picy << code << '\n';
+    PutNumber(Picy, value);
+    Picy << '\n';
+}
+
+void Group(const char* code, int value)
+{
+    Picy << code << '\n';
+    PutInteger(Picy, value);
+    Picy << '\n';
+}
 
 void Line(const char* layer, double x0, double y0, double x1, double y1, int colour)
 {
-    Group(0, "LINE");
-    Group(8, layer);
-    Group(10, x0);
-    Group(20, y0);
-    Group(11, x1);
-    Group(21, y1);
-    Group(62, colour);
+    Group("0", "LINE");
+    Group("8", layer);
+    Group("10", x0);
+    Group("20", y0);
+    Group("11", x1);
+    Group("21", y1);
+    Group("62", colour);
 }
 
 void Circle(const char* layer, double cx, double cy, double radius, int colour)
 {
-    Group(0, "CIRCLE");
-    Group(8, layer);
-    Group(10, cx);
-    Group(20, cy);
-    Group(40, radius);
-    Group(62, colour);
+    Group("0", "CIRCLE");
+    Group("8", layer);
+    Group("10", cx);
+    Group("20", cy);
+    Group("40", radius);
+    Group("62", colour);
 }
 
 void Text(double tx, double ty, int number)
 {
-    Group(0, "TEXT");
-    Group(8, "Information");
-    Group(10, tx);
-    Group(20, ty);
-    Group(40, textcircsize);
-    Group(62, 0);
-    Group(1, number);
+    Group("0", "TEXT");
+    Group("8", "Information");
+    Group("10", tx);
+    Group("20", ty);
+    Group("40", textcircsize);
+    Group("62", 0);
+    Group("1", number);
 }
 
 } // namespace
 
 void dxfSetUp()
 {
-    Group(0, "SECTION");
-    Group(2, "ENTITIES");
+    Group("0", "SECTION");
+    Group("2", "ENTITIES");
 }
 
 void dxfFinishOff()
 {
-    Group(0, "ENDSEC");
-    Group(0, "EOF");
+    Group("0", "ENDSEC");
+    Group("0", "EOF");
     Picy.close();
 }
 

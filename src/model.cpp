@@ -1,6 +1,7 @@
 #include "model.h"
 
 #include <cerrno>
+#include <charconv>
 
 int LastMember;
 int LastNode;
@@ -45,3 +46,19 @@ std::ofstream Picy("structure.dxf");
 int PicyErrno = Picy.is_open() ? 0 : errno;
 std::ofstream Tension("MemberTensions.txt");
 int TensionErrno = Tension.is_open() ? 0 : errno;
+
+// to_chars with a precision prints what printf does for that precision, "inf" and "nan" too.
+void PutNumber(std::ofstream& out, double value)
+{
+    char text[32];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    out.write(text, r.ptr - text);
+}
+
+void PutInteger(std::ofstream& out, int value)
+{
+    char text[16];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    out.write(text, r.ptr - text);
+}

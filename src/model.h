@@ -44,3 +44,8 @@ extern double Flex[200][200];
 extern std::ifstream mems, nods, lds, sup;
 extern std::ofstream Picy, Tension;
 extern int memsErrno, nodsErrno, ldsErrno, supErrno, PicyErrno, TensionErrno;
+
+// Numbers as every file writes them: a double as "%g" (precision 6, "C" locale) prints it, an
+// integer in plain decimal; both without the stream's locale-aware conversion.
+void PutNumber(std::ofstream& out, double value);
+void PutInteger(std::ofstream& out, int value);

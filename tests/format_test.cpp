@@ -1,0 +1,78 @@
+// The number format of both output files is that of printf's "%g".
+#include "model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every value written one per line through PutNumber, and the same values through printf.
+void ExpectPrintfFormat(const std::vector<double>& values)
+{
+    const char* path = "numbers-under-test.txt";
+    {
+        std::ofstream out(path);
+        for (double v : values) {
+            PutNumber(out, v);
+            out << '\n';
+        }
+    }
+    std::ifstream in(path);
+    std::string line;
+    for (double v : values) {
+        ASSERT_TRUE(std::getline(in, line));
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", v);
+        ASSERT_EQ(line, expected) << "value " << std::hexfloat << v;
+    }
+}
+
+TEST(NumberFormat, MatchesPrintfAtTheEdges)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    ExpectPrintfFormat({0.0, -0.0, 1, -2500, 1e6, 999999, 999999.5, 9999995, 1.5e-5, 1e-4,
+                        0.0001, 0.00009999995, 123456789, 0.1 + 0.2, 2.5, 3.5, 1e300, -1e-300,
+                        std::numeric_limits<double>::denorm_min(),
+                        std::numeric_limits<double>::max(), inf, -inf,
+                        std::numeric_limits<double>::quiet_NaN(),
+                        -std::numeric_limits<double>::quiet_NaN(), 0.0 / std::sqrt(0.0)});
+}
+
+TEST(NumberFormat, MatchesPrintfOnRandomBits)
+{
+    std::mt19937_64 gen(42);
+    std::vector<double> values;
+    for (int i = 0; i < 100000; i++) {
+        const std::uint64_t bits = gen();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(i % 2 ? v : std::ldexp(static_cast<double>(bits >> 11), -40 + i % 60));
+    }
+    ExpectPrintfFormat(values);
+}
+
+TEST(NumberFormat, IntegersArePlainDecimal)
+{
+    const char* path = "integers-under-test.txt";
+    {
+        std::ofstream out(path);
+        for (int v : {0, 7, -1, 199, 2147483647, -2147483647 - 1}) {
+            PutInteger(out, v);
+            out << ' ';
+        }
+    }
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "0 7 -1 199 2147483647 -2147483648 ");
+}
+
+} // namespace
