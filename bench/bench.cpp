@@ -58,23 +58,27 @@ BENCHMARK(BM_Invert)->Arg(9)->Arg(49)->Arg(99)->Arg(199)->Unit(benchmark::kMicro
 // of 200 doubles, on a working set the size of the real A and B, without search or division.
 double ProbeA[200][200], ProbeB[200][200];
 
+__attribute__((target_clones("avx2", "default"), noinline)) void Eliminate(int n, double m)
+{
+    for (int i = 0; i <= n; i++)
+        for (int k = 0; k <= n; k++) {
+            if (k == i)
+                continue;
+            for (int j = 0; j <= n; j++) {
+                ProbeA[k][j] = ProbeA[k][j] - ProbeA[i][j] * m;
+                ProbeB[k][j] = ProbeB[k][j] - ProbeB[i][j] * m;
+            }
+        }
+}
+
 void BM_LoopShapeProbe(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     RandomMatrix(n);
     std::memcpy(ProbeA, Matrix, sizeof Matrix);
     std::memcpy(ProbeB, Matrix, sizeof Matrix);
-    const double m = 1e-3;
     for (auto _ : state) {
-        for (int i = 0; i <= n; i++)
-            for (int k = 0; k <= n; k++) {
-                if (k == i)
-                    continue;
-                for (int j = 0; j <= n; j++) {
-                    ProbeA[k][j] = ProbeA[k][j] - ProbeA[i][j] * m;
-                    ProbeB[k][j] = ProbeB[k][j] - ProbeB[i][j] * m;
-                }
-            }
+        Eliminate(n, 1e-3);
         benchmark::ClobberMemory();
     }
 }

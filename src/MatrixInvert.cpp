@@ -8,7 +8,10 @@ constexpr int Order = 200;
 
 } // namespace
 
-void Invert(int n, const double C[][200], double B[][200])
+// The row operations are elementwise, so a wider vector unit changes their speed, not their
+// bits (no fused multiply-add is enabled, and nothing is reassociated).
+__attribute__((target_clones("avx2", "default"))) void Invert(int n, const double C[][200],
+                                                              double B[][200])
 {
     double A[Order][Order];
     double divide, mult, tempdouble;

@@ -82,10 +82,13 @@ void WriteTensions()
         MemberTension = EA[Member] / (L[Member] * L[Member]) *
                         ((delta[2 * b] - delta[2 * a]) * xDiff[0][Member] +
                          (delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[1][Member]);
-        PutInteger(Tension, Member);
-        Tension << "  ";
-        PutNumber(Tension, MemberTension);
-        Tension << '\n';
+        char line[32];
+        char* end = IntegerText(line, Member);
+        *end++ = ' ';
+        *end++ = ' ';
+        end = NumberText(end, MemberTension);
+        *end++ = '\n';
+        Tension.write(line, end - line);
     }
 }
 

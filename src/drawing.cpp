@@ -2,23 +2,48 @@
 
 #include "model.h"
 
+#include <cstring>
+
 namespace {
 
+// A record is put together here and written whole, one write instead of one per line. The
+// longest record, a LINE of six numbers, takes under 200 characters.
+char record[512];
+char* recordend = record;
+
+void Put(const char* text)
+{
+    const size_t length = std::strlen(text);
+    std::memcpy(recordend, text, length);
+    recordend += length;
+    *recordend++ = '\n';
+}
+
+void EndRecord()
+{
+    Picy.write(record, recordend - record);
+    recordend = record;
+}
+
 // Each record is a sequence of group pairs: a code line, then a value line.
-void Group(const char* code, const char* value) { Picy << code << '\n' << value << '\n'; }
+void Group(const char* code, const char* value)
+{
+    Put(code);
+    Put(value);
+}
 
 void Group(const char* code, double value)
 {
-    Picy << code << '\n';
-    PutNumber(Picy, value);
-    Picy << '\n';
+    Put(code);
+    recordend = NumberText(recordend, value);
+    *recordend++ = '\n';
 }
 
 void Group(const char* code, int value)
 {
-    Picy << code << '\n';
-    PutInteger(Picy, value);
-    Picy << '\n';
+    Put(code);
+    recordend = IntegerText(recordend, value);
+    *recordend++ = '\n';
 }
 
 void Line(const char* layer, double x0, double y0, double x1, double y1, int colour)
@@ -30,6 +55,7 @@ void Line(const char* layer, double x0, double y0, double x1, double y1, int col
     Group("11", x1);
     Group("21", y1);
     Group("62", colour);
+    EndRecord();
 }
 
 void Circle(const char* layer, double cx, double cy, double radius, int colour)
@@ -40,6 +66,7 @@ void Circle(const char* layer, double cx, double cy, double radius, int colour)
     Group("20", cy);
     Group("40", radius);
     Group("62", colour);
+    EndRecord();
 }
 
 void Text(double tx, double ty, int number)
@@ -51,6 +78,7 @@ void Text(double tx, double ty, int number)
     Group("40", textcircsize);
     Group("62", 0);
     Group("1", number);
+    EndRecord();
 }
 
 } // namespace
@@ -59,12 +87,14 @@ void dxfSetUp()
 {
     Group("0", "SECTION");
     Group("2", "ENTITIES");
+    EndRecord();
 }
 
 void dxfFinishOff()
 {
     Group("0", "ENDSEC");
     Group("0", "EOF");
+    EndRecord();
     Picy.close();
 }
 

@@ -48,17 +48,9 @@ std::ofstream Tension("MemberTensions.txt");
 int TensionErrno = Tension.is_open() ? 0 : errno;
 
 // to_chars with a precision prints what printf does for that precision, "inf" and "nan" too.
-void PutNumber(std::ofstream& out, double value)
+char* NumberText(char* at, double value)
 {
-    char text[32];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    out.write(text, r.ptr - text);
+    return std::to_chars(at, at + 32, value, std::chars_format::general, 6).ptr;
 }
 
-void PutInteger(std::ofstream& out, int value)
-{
-    char text[16];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-    out.write(text, r.ptr - text);
-}
+char* IntegerText(char* at, int value) { return std::to_chars(at, at + 16, value).ptr; }

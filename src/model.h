@@ -45,7 +45,8 @@ extern std::ifstream mems, nods, lds, sup;
 extern std::ofstream Picy, Tension;
 extern int memsErrno, nodsErrno, ldsErrno, supErrno, PicyErrno, TensionErrno;
 
-// Numbers as every file writes them: a double as "%g" (precision 6, "C" locale) prints it, an
-// integer in plain decimal; both without the stream's locale-aware conversion.
-void PutNumber(std::ofstream& out, double value);
-void PutInteger(std::ofstream& out, int value);
+// Numbers as every file writes them: a double as "%g" (precision 6, "C" locale) prints it, at
+// most 13 characters; an integer in plain decimal, at most 11. Each writes its text at `at`,
+// without the stream's locale-aware conversion, and returns the end of it.
+char* NumberText(char* at, double value);
+char* IntegerText(char* at, int value);

@@ -8,30 +8,19 @@
 #include <cstring>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Every value written one per line through PutNumber, and the same values through printf.
 void ExpectPrintfFormat(const std::vector<double>& values)
 {
-    const char* path = "numbers-under-test.txt";
-    {
-        std::ofstream out(path);
-        for (double v : values) {
-            PutNumber(out, v);
-            out << '\n';
-        }
-    }
-    std::ifstream in(path);
-    std::string line;
     for (double v : values) {
-        ASSERT_TRUE(std::getline(in, line));
-        char expected[64];
+        char text[32], expected[64];
+        const std::string got(text, NumberText(text, v));
         std::snprintf(expected, sizeof expected, "%g", v);
-        ASSERT_EQ(line, expected) << "value " << std::hexfloat << v;
+        ASSERT_EQ(got, expected) << "value " << std::hexfloat << v;
+        ASSERT_LE(got.size(), 13u);
     }
 }
 
@@ -61,18 +50,9 @@ TEST(NumberFormat, MatchesPrintfOnRandomBits)
 
 TEST(NumberFormat, IntegersArePlainDecimal)
 {
-    const char* path = "integers-under-test.txt";
-    {
-        std::ofstream out(path);
-        for (int v : {0, 7, -1, 199, 2147483647, -2147483647 - 1}) {
-            PutInteger(out, v);
-            out << ' ';
-        }
-    }
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), "0 7 -1 199 2147483647 -2147483648 ");
+    char text[16];
+    for (int v : {0, 7, -1, 199, 2147483647, -2147483647 - 1})
+        EXPECT_EQ(std::string(text, IntegerText(text, v)), std::to_string(v));
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Fuzzes the whole run with AFL++ (Debian's afl++) under AddressSanitizer and
+# UndefinedBehaviorSanitizer for a bounded time, then minimises what it found.
+#
+# Usage: fuzz/run.sh [SECONDS [INSTANCES]]     (default: 600 seconds, 1 instance)
+#
+# Findings go to build/fuzz/findings; an input that crashed or hung is replayed with
+# build/fuzz/fuzz/planetruss_fuzz FILE. Minimised inputs worth keeping belong in fuzz/corpus,
+# which the test suite replays.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+instances=${2:-1}
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz >/dev/null
+driver=$PWD/build/fuzz/fuzz/planetruss_fuzz
+findings=$PWD/build/fuzz/findings
+# The driver's own start-up opens the output files in its working folder.
+mkdir -p build/fuzz/work "$findings"
+cd build/fuzz/work
+
+export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
+export AFL_SKIP_BIN_CHECK=1
+fuzz() {
+  afl-fuzz -i ../../../fuzz/corpus -o "$findings" -x ../../../fuzz/dictionary -t 2000 \
+    -V "$seconds" "$@" -- "$driver" @@
+}
+for ((i = 1; i < instances; i++)); do
+  fuzz -S "secondary$i" >"$findings/secondary$i.log" 2>&1 &
+done
+fuzz -M main >"$findings/main.log" 2>&1
+wait
+afl-whatsup -s "$findings" || true
