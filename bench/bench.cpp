@@ -3,7 +3,7 @@
 #include "MatrixInvert.h"
 #include "analysis.h"
 #include "model.h"
-#include "pratt_model.h"
+#include "truss_models.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,10 +8,13 @@ constexpr int Order = 200;
 
 } // namespace
 
-// The row operations are elementwise, so a wider vector unit changes their speed, not their
-// bits (no fused multiply-add is enabled, and nothing is reassociated).
-__attribute__((target_clones("avx2", "default"))) void Invert(int n, const double C[][200],
-                                                              double B[][200])
+// Where the build allows it, an AVX2 clone is chosen at run time. The row operations are
+// elementwise, so a wider vector unit changes their speed, not their bits (no fused
+// multiply-add is enabled, and nothing is reassociated).
+#if PLANETRUSS_VECTOR_CLONES
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Invert(int n, const double C[][200], double B[][200])
 {
     double A[Order][Order];
     double divide, mult, tempdouble;

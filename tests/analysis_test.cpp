@@ -2,7 +2,7 @@
 #include "truss_fixture.h"
 
 #include "analysis.h"
-#include "pratt_model.h"
+#include "truss_models.h"
 
 #include <cmath>
 #include <cstdint>
@@ -177,52 +177,14 @@ TEST_F(Solution, WarrenTrussMatchesTheMethodOfSections)
     EXPECT_CLOSE(force(0), moment(2) / 3);
 }
 
-// K·delta = Load on every free degree of freedom of random stable trusses: a strip of
-// triangulated panels with perturbed nodes, a pin and a roller, a load on every free dof.
+// K·delta = Load on every free degree of freedom of random stable trusses.
 TEST_F(Solution, EquilibriumHoldsOnRandomStableTrusses)
 {
     for (int columns : {2, 5, 17, 34, 50}) {
-        SetUp();
-        std::mt19937 gen(columns);
-        std::uniform_real_distribution<double> jitter(-0.3, 0.3), load(-50, 50), rigidity(1e3, 1e6);
-        std::vector<Point> nodes;
-        std::vector<Bar> bars;
-        for (int c = 0; c < columns; c++) {
-            nodes.push_back({2.0 * c + jitter(gen), jitter(gen)});
-            nodes.push_back({2.0 * c + jitter(gen), 2 + jitter(gen)});
-        }
-        for (int c = 0; c < columns; c++) {
-            bars.push_back({2 * c, 2 * c + 1, rigidity(gen)});
-            if (c + 1 < columns) {
-                bars.push_back({2 * c, 2 * c + 2, rigidity(gen)});
-                bars.push_back({2 * c + 1, 2 * c + 3, rigidity(gen)});
-                bars.push_back({2 * c, 2 * c + 3, rigidity(gen)});
-            }
-        }
-        Build(nodes, bars);
-        Support(0, 0);
-        Support(0, 1);
-        Support(2 * columns - 2, 1);
-        for (int d = 0; d <= last_dof; d++)
-            if (!Fixed[d])
-                Load[d] = load(gen);
+        BuildRandomStrip(columns, columns);
         Solve();
         EXPECT_LT(RelativeResidual(), 1e-13) << columns << " columns";
     }
-}
-
-// FNV-1a over the bytes of the displacements and of the flexibility block.
-std::uint64_t SolutionBits()
-{
-    std::uint64_t h = 1469598103934665603u;
-    auto mix = [&h](const void* p, size_t size) {
-        for (size_t i = 0; i < size; i++)
-            h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211u;
-    };
-    mix(delta, sizeof(double) * (last_dof + 1));
-    for (int r = 0; r <= last_dof; r++)
-        mix(Flex[r], sizeof(double) * (last_dof + 1));
-    return h;
 }
 
 // Every build, whatever its optimisation level or instrumentation, follows the same order of

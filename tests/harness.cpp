@@ -20,17 +20,16 @@ std::string Slurp(const fs::path& p)
     return s.str();
 }
 
-} // namespace
-
-Outcome RunTruss(const Files& files, const std::string& prepare, const std::string& args)
+Outcome RunIn(const std::string& program, const Files& files, const std::string& prepare,
+              const std::string& args)
 {
     char templ[] = "/tmp/planetruss-test-XXXXXX";
     const fs::path dir = mkdtemp(templ);
     for (const auto& [name, text] : files)
         std::ofstream(dir / name, std::ios::binary) << text;
     const std::string cmd = "cd '" + dir.string() + "' && " +
-                            (prepare.empty() ? "" : prepare + " && ") + "'" PLANETRUSS_BIN "' " + args +
-                            " > ../" + dir.filename().string() + ".out 2> ../" +
+                            (prepare.empty() ? "" : prepare + " && ") + "'" + program + "' " +
+                            args + " > ../" + dir.filename().string() + ".out 2> ../" +
                             dir.filename().string() + ".err";
     const int raw = std::system(cmd.c_str());
     Outcome o;
@@ -48,6 +47,18 @@ Outcome RunTruss(const Files& files, const std::string& prepare, const std::stri
     fs::remove(outfile);
     fs::remove(errfile);
     return o;
+}
+
+} // namespace
+
+Outcome RunTruss(const Files& files, const std::string& prepare, const std::string& args)
+{
+    return RunIn(PLANETRUSS_BIN, files, prepare, args);
+}
+
+Outcome RunProgram(const std::string& program, const Files& files)
+{
+    return RunIn(program, files, "", "");
 }
 
 Files Triangle()

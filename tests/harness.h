@@ -19,6 +19,9 @@ struct Outcome {
 // (such as making a folder in place of an output file), with the given arguments.
 Outcome RunTruss(const Files& files, const std::string& prepare = "", const std::string& args = "");
 
+// The same with another build of the program.
+Outcome RunProgram(const std::string& program, const Files& files);
+
 // A small triangle on a pin and a roller under one vertical load: valid input to vary.
 Files Triangle();
 

@@ -1,0 +1,17 @@
+// Trusses built straight into the model with the working arrays cleared, as the input stage
+// would leave them.
+#pragma once
+
+#include <cstdint>
+
+// The Pratt truss of examples/pratt-100-nodes: 100 nodes, 200 members.
+void BuildPrattModel();
+
+// A strip of `columns` triangulated panels with nodes moved at random, rigidities at random, a
+// pin and a roller and a random load on every free degree of freedom: a stable truss of
+// 2 × columns nodes and 4 × columns − 3 members.
+void BuildRandomStrip(int columns, unsigned seed);
+
+// FNV-1a over the bytes of the displacements and of the flexibility block: equal only when
+// every bit of the solution is.
+std::uint64_t SolutionBits();
