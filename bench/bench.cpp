@@ -167,7 +167,8 @@ public:
 void Ratio(const RatioReporter& r, const std::string& a, const std::string& b)
 {
     if (r.seconds.count(a) && r.seconds.count(b))
-        std::printf("%-28s / %-28s = %.3f\n", a.c_str(), b.c_str(), r.seconds.at(a) / r.seconds.at(b));
+        std::printf("%-28s / %-28s = %.3f\n", a.c_str(), b.c_str(),
+                    r.seconds.at(a) / r.seconds.at(b));
 }
 
 } // namespace

@@ -52,8 +52,8 @@ size_t CountLines(const std::string& text)
 
 [[noreturn]] void Lie(const fs::path& input, const std::string& what, const std::string& err)
 {
-    std::fprintf(stderr, "planetruss_fuzz: %s: %s\nstandard error of the run:\n%s",
-                 input.c_str(), what.c_str(), err.c_str());
+    std::fprintf(stderr, "planetruss_fuzz: %s: %s\nstandard error of the run:\n%s", input.c_str(),
+                 what.c_str(), err.c_str());
     std::abort();
 }
 
@@ -79,8 +79,8 @@ template <class Stream> void Reopen(Stream& stream, const char* name, int& opene
     long loadlines = 0;
     for (int n = 0; n <= LastNode; n++)
         loadlines += (Load[2 * n] != 0) + (Load[2 * n + 1] != 0);
-    const std::string counts = std::to_string(LastMember + 1) + " " +
-                               std::to_string(LastNode + 1) + " " + std::to_string(loadlines);
+    const std::string counts = std::to_string(LastMember + 1) + " " + std::to_string(LastNode + 1) +
+                               " " + std::to_string(loadlines);
     if (write(report, counts.data(), counts.size()) < 0)
         std::abort();
     std::exit(status);
@@ -157,12 +157,16 @@ void RunOne(const fs::path& input)
     if (N < 0)
         N = 0;
     if (CountLines(tensions) != static_cast<size_t>(M))
-        Lie(input, "tension lines " + std::to_string(CountLines(tensions)) + ", members " +
-                       std::to_string(M), err);
+        Lie(input,
+            "tension lines " + std::to_string(CountLines(tensions)) + ", members " +
+                std::to_string(M),
+            err);
     const size_t expected = 8 + 42 * M + 38 * N + 14 * P;
     if (CountLines(dxf) != expected || dxf.size() < 4 || dxf.compare(dxf.size() - 4, 4, "EOF\n"))
-        Lie(input, "drawing lines " + std::to_string(CountLines(dxf)) + ", expected " +
-                       std::to_string(expected), err);
+        Lie(input,
+            "drawing lines " + std::to_string(CountLines(dxf)) + ", expected " +
+                std::to_string(expected),
+            err);
 }
 
 } // namespace

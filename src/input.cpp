@@ -191,8 +191,7 @@ void ReadMembers()
         recordno = tempint + 1;
         Member = ReadInt(mems, "member number");
         if (Member < 0 || Member > LastMember)
-            InputError("member number",
-                       Quoted() + " is outside 0.." + std::to_string(LastMember));
+            InputError("member number", Quoted() + " is outside 0.." + std::to_string(LastMember));
         End[0][Member] = ReadInt(mems, "end 0 node");
         End[1][Member] = ReadInt(mems, "end 1 node");
         EA[Member] = ReadReal(mems, "axial rigidity");

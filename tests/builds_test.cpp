@@ -63,7 +63,9 @@ Files RandomTruss(unsigned seed)
     for (int i = 0; i < nodes / 5; i++)
         s << gen() % nodes << ' ' << gen() % 2 << '\n';
     s << "-1\n";
-    return {{"nodes.txt", n.str()}, {"members.txt", m.str()}, {"loads.txt", l.str()},
+    return {{"nodes.txt", n.str()},
+            {"members.txt", m.str()},
+            {"loads.txt", l.str()},
             {"supports.txt", s.str()}};
 }
 

@@ -36,6 +36,8 @@ void WorkedExample(int member)
 TEST_F(Drawing, WorkedExampleIsTheWholeFile)
 {
     WorkedExample(0);
+    // One record a line.
+    // clang-format off
     const std::string expected = Join({
         "0", "SECTION", "2", "ENTITIES",
         "0", "LINE", "8", "Undeflected", "10", "0", "20", "0", "11", "2", "21", "4", "62", "0",
@@ -49,6 +51,7 @@ TEST_F(Drawing, WorkedExampleIsTheWholeFile)
         "0", "TEXT", "8", "Information", "10", "2.05", "20", "4.05", "40", "0.05", "62", "0", "1", "1",
         "0", "LINE", "8", "Information", "10", "2", "20", "4", "11", "2", "21", "-6", "62", "1",
         "0", "ENDSEC", "0", "EOF"});
+    // clang-format on
     EXPECT_EQ(DrawnFile(), expected);
     EXPECT_EQ(textcircsize, 0.05);
 }

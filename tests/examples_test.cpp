@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "bottom chord 8-12 m: moments about the top node at 10 m"},
         HandValue{"warren-bridge", 8, -(0.5 * 12 - 0.2 * 8 - 0.2 * 4) / 3,
                   "top chord 10-14 m: moments about the bottom node at 12 m"},
-        HandValue{"warren-bridge", 15, -(0.5 - 0.4) * s13 / 3, "diagonal in the 8-12 m panel: shear"},
+        HandValue{"warren-bridge", 15, -(0.5 - 0.4) * s13 / 3,
+                  "diagonal in the 8-12 m panel: shear"},
         // Howe roof: R = 2.7 kN, 1.8 kN at the three top nodes, slope 1 in 2.
         HandValue{"howe-roof", 4, -2.7 * s5, "rafter at the support: vertical equilibrium"},
         HandValue{"howe-roof", 1, 2.7 * 3 / 1.5, "tie 3-6 m: moments about the node above 3 m"},
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "bottom chord at the wall: moments about the top wall node"},
         HandValue{"foam-cantilever", 10, -0.05, "vertical at 1.5 m: vertical equilibrium on top"}),
     [](const auto& info) {
-        std::string name = info.param.example + std::string("_") + std::to_string(info.param.member);
+        std::string name =
+            info.param.example + std::string("_") + std::to_string(info.param.member);
         for (char& c : name)
             if (c == '-')
                 c = '_';

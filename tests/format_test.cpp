@@ -27,12 +27,31 @@ void ExpectPrintfFormat(const std::vector<double>& values)
 TEST(NumberFormat, MatchesPrintfAtTheEdges)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    ExpectPrintfFormat({0.0, -0.0, 1, -2500, 1e6, 999999, 999999.5, 9999995, 1.5e-5, 1e-4,
-                        0.0001, 0.00009999995, 123456789, 0.1 + 0.2, 2.5, 3.5, 1e300, -1e-300,
+    ExpectPrintfFormat({0.0,
+                        -0.0,
+                        1,
+                        -2500,
+                        1e6,
+                        999999,
+                        999999.5,
+                        9999995,
+                        1.5e-5,
+                        1e-4,
+                        0.0001,
+                        0.00009999995,
+                        123456789,
+                        0.1 + 0.2,
+                        2.5,
+                        3.5,
+                        1e300,
+                        -1e-300,
                         std::numeric_limits<double>::denorm_min(),
-                        std::numeric_limits<double>::max(), inf, -inf,
+                        std::numeric_limits<double>::max(),
+                        inf,
+                        -inf,
                         std::numeric_limits<double>::quiet_NaN(),
-                        -std::numeric_limits<double>::quiet_NaN(), 0.0 / std::sqrt(0.0)});
+                        -std::numeric_limits<double>::quiet_NaN(),
+                        0.0 / std::sqrt(0.0)});
 }
 
 TEST(NumberFormat, MatchesPrintfOnRandomBits)

@@ -72,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"members199", With(TwoNodes, "members.txt", Bars(200)), Closing},
         LimitCase{"members200", With(TwoNodes, "members.txt", Bars(201)), "Too many members\n"},
         // Checked before any record is read, and before any other file is looked at.
-        LimitCase{"members200NothingElseRead", {{"members.txt", "200 junk"}},
-                  "Too many members\n"},
+        LimitCase{"members200NothingElseRead", {{"members.txt", "200 junk"}}, "Too many members\n"},
         LimitCase{"nodes99",
                   With(With(TwoNodes, "members.txt", "0\n0 0 99 1\n"), "nodes.txt", Points(100)),
                   Closing},
@@ -233,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                 P + "members.txt: member record 1: member number: \"1\" is outside 0..0"},
         BadCase{"memberNumberNegative", With(Triangle(), "members.txt", "0\n-1 0 1 1\n"), 1,
                 P + "members.txt: member record 1: member number: \"-1\" is outside 0..0"},
-        BadCase{"nodeNumberTooHigh", With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n3 2 3\n"),
-                1, P + "nodes.txt: node record 3: node number: \"3\" is outside 0..2"},
+        BadCase{"nodeNumberTooHigh", With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n3 2 3\n"), 1,
+                P + "nodes.txt: node record 3: node number: \"3\" is outside 0..2"},
         BadCase{"endNodeAboveLastNode", With(Triangle(), "members.txt", "0\n0 0 3 1\n"), 1,
                 P + "members.txt: member record 1: end 1 node: node 3 is outside the nodes "
                     "0..2 of nodes.txt"},
@@ -245,7 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
                 P + "members.txt: member record 1: end 1 node: node -2 is outside the nodes "
                     "0..2 of nodes.txt"},
         BadCase{"unnamedMemberWithoutNodes",
-                {{"members.txt", "1\n1 0 0 1\n1 0 0 1\n"}, {"nodes.txt", "-1\n"}, {"loads.txt", "-1"},
+                {{"members.txt", "1\n1 0 0 1\n1 0 0 1\n"},
+                 {"nodes.txt", "-1\n"},
+                 {"loads.txt", "-1"},
                  {"supports.txt", "-1"}},
                 1,
                 P + "members.txt: member 0: end 0 node: node 0 is outside the nodes 0..-1 of "
@@ -253,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"loadNodeTooHigh", With(Triangle(), "loads.txt", "3 1 -10\n-1\n"), 1,
                 P + "loads.txt: load record 1: node number: \"3\" is outside the nodes 0..2 of "
                     "nodes.txt"},
-        BadCase{"supportNodeBeyondTable", With(Triangle(), "supports.txt", "0 0\n100 1\n-1\n"),
-                1,
+        BadCase{"supportNodeBeyondTable", With(Triangle(), "supports.txt", "0 0\n100 1\n-1\n"), 1,
                 P + "supports.txt: support record 2: node number: \"100\" is outside the nodes "
                     "0..2 of nodes.txt"},
         BadCase{"loadDirection", With(Triangle(), "loads.txt", "2 2 -10\n-1\n"), 1,
@@ -288,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"nodeGivenTwice", With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n0 2 3\n"), 0,
                 W + "nodes.txt: node 0 is given twice (records 1 and 3); the later record is "
                     "used"},
-        BadCase{"membersLeftOver", With(Triangle(), "members.txt", Triangle()["members.txt"] + "3 0 2 1\n"), 0,
+        BadCase{"membersLeftOver",
+                With(Triangle(), "members.txt", Triangle()["members.txt"] + "3 0 2 1\n"), 0,
                 W + "members.txt: tokens follow the last of the 3 announced records; is the "
                     "count right?"},
         BadCase{"nodesLeftOver", With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n2 2 3\n3 9 9\n"),

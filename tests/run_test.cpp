@@ -51,9 +51,9 @@ TEST_P(Unsound, IsWarnedAboutAndStillWritten)
 INSTANTIATE_TEST_SUITE_P(
     Run, Unsound,
     testing::Values(
-        WarningCase{"zeroLengthMember",
-                    With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n2 0 0\n"),
-                    W + "member 2 has zero length (nodes 2 and 0 coincide); its stiffness and "
+        WarningCase{"zeroLengthMember", With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n2 0 0\n"),
+                    W +
+                        "member 2 has zero length (nodes 2 and 0 coincide); its stiffness and "
                         "tension are not numbers\n" +
                         Unstable},
         WarningCase{"nodeHeldByNothing",
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"nodes.txt", "3\n0 0 0\n1 0 2\n2 2 2\n3 2 0\n"},
                      {"loads.txt", "2 0 5\n-1\n"},
                      {"supports.txt", "0 0 0 1 3 0 3 1 -1\n"}},
-                    Unstable, 4}),
+                    Unstable,
+                    4}),
     [](const auto& info) { return info.param.name; });
 
 struct OutputCase {
