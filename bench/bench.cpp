@@ -58,7 +58,7 @@ BENCHMARK(BM_Invert)->Arg(9)->Arg(49)->Arg(99)->Arg(199)->Unit(benchmark::kMicro
 // of 200 doubles, on a working set the size of the real A and B, without search or division.
 double ProbeA[200][200], ProbeB[200][200];
 
-__attribute__((target_clones("avx2", "default"), noinline)) void Eliminate(int n, double m)
+__attribute__((target_clones("avx2", "default"))) void Eliminate(int n, double m)
 {
     for (int i = 0; i <= n; i++)
         for (int k = 0; k <= n; k++) {
@@ -87,7 +87,7 @@ BENCHMARK(BM_LoopShapeProbe)->Arg(199)->Unit(benchmark::kMicrosecond);
 std::vector<double> Columns(int n)
 {
     RandomMatrix(n);
-    std::vector<double> a((n + 1) * (n + 1));
+    std::vector<double> a(static_cast<size_t>(n + 1) * (n + 1));
     for (int i = 0; i <= n; i++)
         for (int j = 0; j <= n; j++)
             a[j * (n + 1) + i] = Matrix[i][j];

@@ -51,6 +51,7 @@ TEST_F(Assembly, SwappedEndsGiveTheSameBits)
     std::memset(K, 0, sizeof K);
     Build({{0, 0}, {3.1, 1.7}, {-0.4, 2.9}}, {{1, 0, 7.5}, {2, 1, 3.25}, {0, 2, 1.1}});
     AssembleStiffness();
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what must agree
     EXPECT_EQ(std::memcmp(forward, K, sizeof K), 0);
     EXPECT_EQ(xDiff[0][0], -3.1);
 }
@@ -138,6 +139,8 @@ TEST_F(Solution, WarrenTrussMatchesTheMethodOfSections)
 {
     std::vector<Point> nodes;
     std::vector<Bar> bars;
+    nodes.reserve(13);
+    bars.reserve(23);
     for (int i = 0; i <= 6; i++)
         nodes.push_back({4.0 * i, 0});
     for (int k = 0; k <= 5; k++)

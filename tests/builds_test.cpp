@@ -46,12 +46,15 @@ std::string Slurp(const fs::path& p)
 Files RandomTruss(unsigned seed)
 {
     std::mt19937 gen(seed);
-    const int nodes = 2 + gen() % 99, members = 1 + gen() % 200;
+    const int nodes = 2 + static_cast<int>(gen() % 99);
+    const int members = 1 + static_cast<int>(gen() % 200);
     std::uniform_real_distribution<double> u(-1, 1);
     std::ostringstream n, m, l, s;
     n << nodes - 1 << '\n';
-    for (int i = 0; i < nodes; i++)
-        n << i << ' ' << (i % 10) + 0.3 * u(gen) << ' ' << (i / 10) + 0.3 * u(gen) << '\n';
+    for (int i = 0; i < nodes; i++) {
+        const int row = i / 10, column = i % 10;
+        n << i << ' ' << column + 0.3 * u(gen) << ' ' << row + 0.3 * u(gen) << '\n';
+    }
     m << members - 1 << '\n';
     for (int i = 0; i < members; i++)
         m << i << ' ' << gen() % nodes << ' ' << gen() % nodes << ' ' << 1000 * (1.5 + u(gen))

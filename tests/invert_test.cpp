@@ -94,6 +94,7 @@ TEST_F(InvertTest, TouchesNothingOutsideItsBlock)
     double before[200][200];
     std::memcpy(before, C, sizeof C);
     Invert(2, C, B);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what must agree
     EXPECT_EQ(std::memcmp(before, C, sizeof C), 0);
     EXPECT_EQ(B[2][2], 0.125);
     for (int i = 0; i < 200; i++)
@@ -125,6 +126,7 @@ TEST_F(InvertTest, InPlaceGivesTheSameBits)
     Invert(49, Same, Same);
     for (int i = 0; i < 50; i++)
         for (int j = 0; j < 50; j++)
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bits, not values
             ASSERT_EQ(std::memcmp(&Same[i][j], &B[i][j], sizeof(double)), 0) << i << ", " << j;
 }
 

@@ -31,6 +31,7 @@ void BuildPrattModel()
     ClearModel();
     auto top = [](int c) { return columns + c; };
     std::vector<std::pair<int, int>> bars;
+    bars.reserve(200);
     for (int c = 0; c < panels; c++)
         bars.push_back({c, c + 1});
     for (int c = 0; c < panels; c++)

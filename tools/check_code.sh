@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The three code checks that keep the tree clean: formatting, clang-tidy, cppcheck.
+# Needs a configured build for its compile_commands.json: build/release by default.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+sources=$(git ls-files '*.cpp' '*.h')
+
+echo "clang-format"
+clang-format --dry-run -Werror $sources
+
+echo "clang-tidy"
+# fuzz/program.cpp only renames main; its code is checked as src/main.cpp.
+git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' | grep -v '^fuzz/program.cpp$' |
+  xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null
+
+echo "cppcheck"
+cppcheck --project="$build/compile_commands.json" --library=googletest \
+  --enable=warning,performance,portability --error-exitcode=1 --inline-suppr --quiet -i build
+echo "code checks passed"
