@@ -52,7 +52,8 @@ void BM_Invert(benchmark::State& state)
     state.counters["pairs/ns"] =
         benchmark::Counter(pairs * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Invert)->Arg(9)->Arg(49)->Arg(99)->Arg(199)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Invert)->Arg(9)->Arg(19)->Arg(49)->Arg(69)->Arg(99)->Arg(139)->Arg(199)->Unit(
+    benchmark::kMicrosecond);
 
 // The elimination's loop shape alone: n(n + 1) row updates of A and B over n + 1 columns of rows
 // of 200 doubles, on a working set the size of the real A and B, without search or division.

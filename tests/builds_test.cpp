@@ -33,14 +33,6 @@ TEST(Builds, SolutionHasTheSameBitsAsPlainO2)
     EXPECT_EQ(optimised, plain);
 }
 
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Random trusses as input files: nodes on a jittered grid, bars between random pairs, random
 // loads and supports; many are unstable, and their NaN and infinities must agree as well.
 Files RandomTruss(unsigned seed)

@@ -10,15 +10,15 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Slurp(const fs::path& p)
+std::string Slurp(const std::string& path)
 {
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+namespace {
 
 Outcome RunIn(const std::string& program, const Files& files, const std::string& prepare,
               const std::string& args)

@@ -37,3 +37,6 @@ struct Record {
 std::vector<Record> DxfRecords(const std::string& dxf);
 
 std::vector<std::string> Lines(const std::string& text);
+
+// The whole of a file, or "" where there is none.
+std::string Slurp(const std::string& path);

@@ -2,27 +2,15 @@
 
 #include "analysis.h"
 #include "drawing.h"
+#include "harness.h"
+#include "truss_models.h"
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
-void TrussTest::SetUp()
-{
-    std::memset(End, 0, sizeof End);
-    std::memset(EA, 0, sizeof EA);
-    std::memset(x, 0, sizeof x);
-    std::memset(xDiff, 0, sizeof xDiff);
-    std::memset(L, 0, sizeof L);
-    std::memset(Load, 0, sizeof Load);
-    std::memset(Fixed, 0, sizeof Fixed);
-    std::memset(delta, 0, sizeof delta);
-    std::memset(K, 0, sizeof K);
-    std::memset(Flex, 0, sizeof Flex);
-    LastMember = LastNode = -1;
-    last_dof = -1;
-}
+void TrussTest::SetUp() { ClearModel(); }
 
 void TrussTest::Build(const std::vector<Point>& nodes, const std::vector<Bar>& members)
 {
@@ -54,18 +42,6 @@ void TrussTest::Solve()
     ApplyRestraints();
     SolveDisplacements();
 }
-
-namespace {
-
-std::string Slurp(const char* path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
 
 std::string TrussTest::Tensions()
 {

@@ -7,20 +7,20 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
 void ClearModel()
 {
     std::memset(End, 0, sizeof End);
     std::memset(EA, 0, sizeof EA);
     std::memset(x, 0, sizeof x);
-    std::memset(K, 0, sizeof K);
-    std::memset(delta, 0, sizeof delta);
+    std::memset(xDiff, 0, sizeof xDiff);
+    std::memset(L, 0, sizeof L);
     std::memset(Load, 0, sizeof Load);
     std::memset(Fixed, 0, sizeof Fixed);
+    std::memset(delta, 0, sizeof delta);
+    std::memset(K, 0, sizeof K);
+    std::memset(Flex, 0, sizeof Flex);
+    LastMember = LastNode = last_dof = -1;
 }
-
-} // namespace
 
 // 49 panels of 2 m, 3 m deep, EA 2000; bottom nodes 0..49, top nodes 50..99; diagonals down
 // towards mid-span; cross-bracing in the end panels and the middle one; 0.05 at every inner

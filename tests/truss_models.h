@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Every table of the model back to zero, as at start-up, with nothing in use.
+void ClearModel();
+
 // The Pratt truss of examples/pratt-100-nodes: 100 nodes, 200 members.
 void BuildPrattModel();
 
