@@ -82,7 +82,7 @@ void WriteTensions()
         MemberTension = EA[Member] / (L[Member] * L[Member]) *
                         ((delta[2 * b] - delta[2 * a]) * xDiff[0][Member] +
                          (delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[1][Member]);
-        char line[32];
+        char line[64];
         char* end = IntegerText(line, Member);
         *end++ = ' ';
         *end++ = ' ';

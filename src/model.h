@@ -47,6 +47,7 @@ extern int memsErrno, nodsErrno, ldsErrno, supErrno, PicyErrno, TensionErrno;
 
 // Numbers as every file writes them: a double as "%g" (precision 6, "C" locale) prints it, at
 // most 13 characters; an integer in plain decimal, at most 11. Each writes its text at `at`,
-// without the stream's locale-aware conversion, and returns the end of it.
+// which must have room for 32 and 16 characters, without the stream's locale-aware conversion,
+// and returns the end of it.
 char* NumberText(char* at, double value);
 char* IntegerText(char* at, int value);
