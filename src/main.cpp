@@ -4,6 +4,7 @@
 #include "input.h"
 #include "model.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
