@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -23,7 +24,23 @@ std::string token;      // the token just read
 int MemberRecord[200];
 int NodeRecord[100];
 
-std::string Quoted() { return "\"" + token + "\""; }
+// The token as the messages show it: bytes that do not print are written as \xHH.
+std::string Quoted()
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown = "\"";
+    for (const char c : token) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 15];
+        }
+    }
+    return shown + "\"";
+}
 
 [[noreturn]] void InputError(const std::string& field, const std::string& what)
 {
@@ -75,7 +92,7 @@ int TokenAsInt(const char* field)
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0')
+    if (end == s || end != s + token.size())
         InputError(field, Quoted() + " is not a whole number");
     if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
         InputError(field, Quoted() + " is beyond the range of a whole number");
@@ -117,8 +134,8 @@ double TokenAsReal(const char* field)
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(s, &end);
-    if (!IsDecimalReal(s)) {
-        if (end != s && *end == '\0' && !std::isfinite(value))
+    if (!IsDecimalReal(s) || end != s + token.size()) {
+        if (end == s + token.size() && !std::isfinite(value))
             InputError(field, Quoted() + " is not a finite number");
         InputError(field, Quoted() + " is not a number");
     }

@@ -222,6 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                 P + "nodes.txt: node record 1: y coordinate: \"-inf\" is not a finite number"},
         BadCase{"hex", With(Triangle(), "nodes.txt", "2\n0 0x1p2 0\n1 4 0\n2 2 3\n"), 1,
                 P + "nodes.txt: node record 1: x coordinate: \"0x1p2\" is not a number"},
+        BadCase{"nulInsideWholeNumber",
+                With(Triangle(), "members.txt", std::string("2\n0 0 1\0x 1000\n", 15)), 1,
+                P + "members.txt: member record 1: end 1 node: \"1\\x00x\" is not a whole "
+                    "number"},
+        BadCase{"nulInsideNumber",
+                With(Triangle(), "nodes.txt", std::string("2\n0 0 0\n1 4\0 0\n", 15)), 1,
+                P + "nodes.txt: node record 2: x coordinate: \"4\\x00\" is not a number"},
         BadCase{"exponentWithoutDigits", With(Triangle(), "nodes.txt", "2\n0 1e 0\n1 4 0\n"), 1,
                 P + "nodes.txt: node record 1: x coordinate: \"1e\" is not a number"},
         BadCase{"shortMembers", With(Triangle(), "members.txt", "2\n0 0 1 1000\n1 1 2 1000\n2 2"),
