@@ -59,9 +59,8 @@ TEST_F(Assembly, SwappedEndsGiveTheSameBits)
 TEST_F(Assembly, RestraintsMakeUnitRowsAndColumns)
 {
     Build({{0, 0}, {3, 4}, {6, 0}}, {{0, 1, 5}, {1, 2, 5}});
-    Support(1, 0);
-    Support(1, 1);
-    Support(1, 1);
+    Hold(1);
+    Support(1, 1); // a second time changes nothing
     AssembleStiffness();
     ApplyRestraints();
     for (int d : {2, 3})
@@ -97,9 +96,8 @@ TEST_F(Solution, SymmetricVCarriesHalfTheLoadAlongEachBar)
 {
     const double b = 4, h = 3, P = 12, sine = h / 5;
     Build({{-b, 0}, {b, 0}, {0, h}}, {{0, 2, 1e4}, {2, 1, 1e4}});
-    for (int n : {0, 1})
-        for (int d : {0, 1})
-            Support(n, d);
+    Hold(0);
+    Hold(1);
     Apply(2, 1, -P);
     Solve();
     EXPECT_EQ(Tensions(), "0  -10\n1  -10\n");
@@ -226,9 +224,8 @@ TEST_F(MemberTensions, SwappedEndsGiveTheSameLine)
 TEST_F(MemberTensions, BarBetweenHeldNodesHasSignedZero)
 {
     Build({{4, 3}, {0, 0}}, {{0, 1, 10}, {1, 0, 10}});
-    for (int n : {0, 1})
-        for (int d : {0, 1})
-            Support(n, d);
+    Hold(0);
+    Hold(1);
     Solve();
     EXPECT_EQ(Tensions(), "0  -0\n1  0\n");
 }
@@ -253,9 +250,8 @@ TEST_F(MemberTensions, LinesUseTheShortestDefaultFormat)
 TEST_F(MemberTensions, UnnamedSlotGetsANotANumberLine)
 {
     Build({{0, 0}, {2, 0}}, {{0, 1, 5}, {0, 0, 0}});
-    for (int n : {0, 1})
-        for (int d : {0, 1})
-            Support(n, d);
+    Hold(0);
+    Hold(1);
     Solve();
     const std::string lines = Tensions();
     EXPECT_TRUE(lines == "0  0\n1  nan\n" || lines == "0  0\n1  -nan\n") << lines;

@@ -34,6 +34,12 @@ void TrussTest::Support(int node, int direction)
     Load[2 * node + direction] = 0;
 }
 
+void TrussTest::Hold(int node)
+{
+    Support(node, 0);
+    Support(node, 1);
+}
+
 void TrussTest::Apply(int node, int direction, double P) { Load[2 * node + direction] = P; }
 
 void TrussTest::Solve()
@@ -43,25 +49,29 @@ void TrussTest::Solve()
     SolveDisplacements();
 }
 
+namespace {
+
+// Runs one writing stage with its stream sent to a file of its own, and returns the file.
+std::string Capture(std::ofstream& stream, const char* path, void (*stage)())
+{
+    stream.close();
+    stream.clear();
+    stream.open(path);
+    stage();
+    stream.close();
+    return Slurp(path);
+}
+
+} // namespace
+
 std::string TrussTest::Tensions()
 {
-    const char* path = "tensions-under-test.txt";
-    Tension.close();
-    Tension.clear();
-    Tension.open(path);
-    WriteTensions();
-    Tension.close();
-    return Slurp(path);
+    return Capture(Tension, "tensions-under-test.txt", WriteTensions);
 }
 
 std::string TrussTest::DrawnFile()
 {
-    const char* path = "drawing-under-test.dxf";
-    Picy.close();
-    Picy.clear();
-    Picy.open(path);
-    DrawStructure();
-    return Slurp(path);
+    return Capture(Picy, "drawing-under-test.dxf", DrawStructure);
 }
 
 double RelativeResidual()

@@ -25,6 +25,7 @@ protected:
     // arrays cleared.
     void Build(const std::vector<Point>& nodes, const std::vector<Bar>& members);
     void Support(int node, int direction);
+    void Hold(int node); // both directions
     void Apply(int node, int direction, double P);
 
     // Assembly, restraints, displacements; then the tension lines, returned as text.
