@@ -13,7 +13,9 @@
 //     load lines, as the model holds them.
 //
 // Usage: planetruss_fuzz FILE|FOLDER...   (for afl-fuzz: planetruss_fuzz @@)
+#include "messages.h"
 #include "model.h"
+#include "run.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -26,7 +28,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-int planetruss_main(); // the program's main, compiled under this name for the driver
+// The program's streams, opened afresh in each child's folder as planetruss opens them at
+// start-up.
+const char* const ProgramName = "planetruss";
+std::ifstream mems, nods, lds, sup;
+std::ofstream Picy, Tension;
+int memsErrno, nodsErrno, ldsErrno, supErrno, PicyErrno, TensionErrno;
 
 namespace fs = std::filesystem;
 
@@ -75,7 +82,7 @@ template <class Stream> void Reopen(Stream& stream, const char* name, int& opene
     Reopen(sup, "supports.txt", supErrno);
     Reopen(Picy, "structure.dxf", PicyErrno);
     Reopen(Tension, "MemberTensions.txt", TensionErrno);
-    const int status = planetruss_main();
+    Run();
     long loadlines = 0;
     for (int n = 0; n <= LastNode; n++)
         loadlines += (Load[2 * n] != 0) + (Load[2 * n + 1] != 0);
@@ -83,7 +90,7 @@ template <class Stream> void Reopen(Stream& stream, const char* name, int& opene
                                " " + std::to_string(loadlines);
     if (write(report, counts.data(), counts.size()) < 0)
         std::abort();
-    std::exit(status);
+    std::exit(0);
 }
 
 void RunOne(const fs::path& input)

@@ -16,7 +16,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 driver=$PWD/build/fuzz/fuzz/planetruss_fuzz
 findings=$PWD/build/fuzz/findings
-# The driver's own start-up opens the output files in its working folder.
+# The driver works in folders of its own; this one holds what afl-fuzz leaves.
 mkdir -p build/fuzz/work "$findings"
 cd build/fuzz/work
 

@@ -1,12 +1,7 @@
 #include "MatrixInvert.h"
 
+#include <cassert>
 #include <cmath>
-
-namespace {
-
-constexpr int Order = 200;
-
-} // namespace
 
 // Where the build allows it, an AVX2 clone is chosen at run time. The row operations are
 // elementwise, so a wider vector unit changes their speed, not their bits (no fused
@@ -14,13 +9,14 @@ constexpr int Order = 200;
 #if PLANETRUSS_VECTOR_CLONES
 __attribute__((target_clones("avx2", "default")))
 #endif
-void Invert(int n, const double C[][200], double B[][200])
+void Invert(int n, const double C[][MaxDofs], double B[][MaxDofs])
 {
-    double A[Order][Order];
+    double A[MaxDofs][MaxDofs];
     double divide, mult, tempdouble;
     int i, j, k, biggest;
 
-    if (n >= Order)
+    assert(n < MaxDofs && "the order of the matrix is beyond its storage");
+    if (n >= MaxDofs)
         return;
 
     for (i = 0; i <= n; i++)

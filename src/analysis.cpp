@@ -1,10 +1,11 @@
 #include "analysis.h"
 
 #include "MatrixInvert.h"
+#include "messages.h"
 #include "model.h"
 
 #include <cmath>
-#include <iostream>
+#include <string>
 
 namespace {
 
@@ -82,7 +83,7 @@ void WriteTensions()
         MemberTension = EA[Member] / (L[Member] * L[Member]) *
                         ((delta[2 * b] - delta[2 * a]) * xDiff[0][Member] +
                          (delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[1][Member]);
-        char line[64];
+        char line[IntegerRoom + 2 + NumberRoom + 1];
         char* end = IntegerText(line, Member);
         *end++ = ' ';
         *end++ = ' ';
@@ -96,18 +97,17 @@ void CheckMembers()
 {
     for (Member = 0; Member <= LastMember; Member++)
         if (L[Member] == 0)
-            std::cerr << "planetruss: warning: member " << Member << " has zero length (nodes "
-                      << End[0][Member] << " and " << End[1][Member]
-                      << " coincide); its stiffness and tension are not numbers\n";
+            Warn("member " + std::to_string(Member) + " has zero length (nodes " +
+                 std::to_string(End[0][Member]) + " and " + std::to_string(End[1][Member]) +
+                 " coincide); its stiffness and tension are not numbers");
 }
 
 void CheckFreeDofs()
 {
     for (this_dof = 0; this_dof <= last_dof; this_dof++)
         if (Fixed[this_dof] == 0 && K[this_dof][this_dof] == 0)
-            std::cerr << "planetruss: warning: node " << this_dof / 2
-                      << " is held by no member in the " << (this_dof % 2 == 0 ? 'x' : 'y')
-                      << " direction and has no support\n";
+            Warn("node " + std::to_string(this_dof / 2) + " is held by no member in the " +
+                 (this_dof % 2 == 0 ? "x" : "y") + " direction and has no support");
 }
 
 namespace {
@@ -134,6 +134,6 @@ void CheckEquilibrium()
         largestresidual = std::fmax(largestresidual, std::fabs(residual));
     }
     if (!finite || largestresidual > ResidualTolerance * largestload)
-        std::cerr << "planetruss: warning: the structure is unstable (its stiffness matrix is "
-                     "singular or nearly so); its displacements and tensions are not valid\n";
+        Warn("the structure is unstable (its stiffness matrix is singular or nearly so); its "
+             "displacements and tensions are not valid");
 }

@@ -2,6 +2,7 @@
 
 #include "model.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -11,9 +12,16 @@ namespace {
 char record[512];
 char* recordend = record;
 
+// Every piece goes in only where the buffer has room for it and its line end.
+void MakeRoom([[maybe_unused]] size_t length)
+{
+    assert(recordend + length + 1 <= record + sizeof record && "a record beyond its buffer");
+}
+
 void Put(const char* text)
 {
     const size_t length = std::strlen(text);
+    MakeRoom(length);
     std::memcpy(recordend, text, length);
     recordend += length;
     *recordend++ = '\n';
@@ -35,6 +43,7 @@ void Group(const char* code, const char* value)
 void Group(const char* code, double value)
 {
     Put(code);
+    MakeRoom(NumberRoom);
     recordend = NumberText(recordend, value);
     *recordend++ = '\n';
 }
@@ -42,6 +51,7 @@ void Group(const char* code, double value)
 void Group(const char* code, int value)
 {
     Put(code);
+    MakeRoom(IntegerRoom);
     recordend = IntegerText(recordend, value);
     *recordend++ = '\n';
 }

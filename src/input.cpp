@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include "messages.h"
 #include "model.h"
 
 #include <cctype>
@@ -21,8 +22,8 @@ int announced;          // records the count announced; -1 in a list that ends a
 std::string token;      // the token just read
 
 // The record of each member and node slot that last gave it, 0 while none has.
-int MemberRecord[200];
-int NodeRecord[100];
+int MemberRecord[MaxMembers];
+int NodeRecord[MaxNodes];
 
 // The token as the messages show it: bytes that do not print are written as \xHH.
 std::string Quoted()
@@ -44,28 +45,21 @@ std::string Quoted()
 
 [[noreturn]] void InputError(const std::string& field, const std::string& what)
 {
-    std::cerr << "planetruss: " << infile << ": ";
+    std::string where = std::string(infile) + ": ";
     if (recordno > 0)
-        std::cerr << recordkind << ' ' << recordno << ": ";
-    std::cerr << field << ": " << what << '\n';
-    std::exit(1);
+        where += std::string(recordkind) + " " + std::to_string(recordno) + ": ";
+    Fail(where + field + ": " + what);
 }
 
-void Warning(const std::string& what)
-{
-    std::cerr << "planetruss: warning: " << infile << ": " << what << '\n';
-}
+void Warning(const std::string& what) { Warn(std::string(infile) + ": " + what); }
 
 void BeginFile(const std::ifstream& in, const char* name, int openerrno, const char* kind)
 {
     infile = name;
     recordkind = kind;
     recordno = 0;
-    if (!in.is_open()) {
-        std::cerr << "planetruss: " << name << ": cannot be opened: " << std::strerror(openerrno)
-                  << '\n';
-        std::exit(1);
-    }
+    if (!in.is_open())
+        Fail(std::string(name) + ": cannot be opened: " + std::strerror(openerrno));
 }
 
 // The next whitespace-separated token into `token`; false at the end of the file.
@@ -74,13 +68,9 @@ bool NextToken(std::ifstream& in)
     errno = 0;
     if (in >> token)
         return true;
-    if (in.bad()) {
-        std::cerr << "planetruss: " << infile << ": cannot be read";
-        if (errno != 0)
-            std::cerr << ": " << std::strerror(errno);
-        std::cerr << '\n';
-        std::exit(1);
-    }
+    if (in.bad())
+        Fail(std::string(infile) + ": cannot be read" +
+             (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "model.h"
 
-#include <cerrno>
+#include <cassert>
 #include <charconv>
 
 int LastMember;
@@ -20,37 +20,31 @@ double thisstiffness;
 double MemberTension;
 double textcircsize;
 
-int End[2][200];
-double EA[200];
-double x[2][100];
-double xDiff[2][200];
-double L[200];
-double Load[200];
-int Fixed[200];
-double delta[200];
-double K[200][200];
-double Flex[200][200];
+int End[2][MaxMembers];
+double EA[MaxMembers];
+double xDiff[2][MaxMembers];
+double L[MaxMembers];
+double x[2][MaxNodes];
+double Load[MaxDofs];
+int Fixed[MaxDofs];
+double delta[MaxDofs];
+double K[MaxDofs][MaxDofs];
+double Flex[MaxDofs][MaxDofs];
 
-// Objects of one file are constructed in the order they are defined: the four inputs, then
-// both outputs, which are thereby created or emptied before anything else happens. The errno of
-// a failed opening is taken at once, before another call can overwrite it.
-std::ifstream mems("members.txt");
-int memsErrno = mems.is_open() ? 0 : errno;
-std::ifstream nods("nodes.txt");
-int nodsErrno = nods.is_open() ? 0 : errno;
-std::ifstream lds("loads.txt");
-int ldsErrno = lds.is_open() ? 0 : errno;
-std::ifstream sup("supports.txt");
-int supErrno = sup.is_open() ? 0 : errno;
-std::ofstream Picy("structure.dxf");
-int PicyErrno = Picy.is_open() ? 0 : errno;
-std::ofstream Tension("MemberTensions.txt");
-int TensionErrno = Tension.is_open() ? 0 : errno;
+int Mechanism;
+double Mode[MaxDofs];
 
 // to_chars with a precision prints what printf does for that precision, "inf" and "nan" too.
 char* NumberText(char* at, double value)
 {
-    return std::to_chars(at, at + 32, value, std::chars_format::general, 6).ptr;
+    const auto written = std::to_chars(at, at + NumberRoom, value, std::chars_format::general, 6);
+    assert(written.ec == std::errc() && "a number beyond its room");
+    return written.ptr;
 }
 
-char* IntegerText(char* at, int value) { return std::to_chars(at, at + 16, value).ptr; }
+char* IntegerText(char* at, int value)
+{
+    const auto written = std::to_chars(at, at + IntegerRoom, value);
+    assert(written.ec == std::errc() && "an integer beyond its room");
+    return written.ptr;
+}

@@ -3,51 +3,68 @@
 
 #include <fstream>
 
-// Highest index each table can hold.
-constexpr int MaxLastMember = 199;
-constexpr int MaxLastNode = 99;
-constexpr int MaxLastDof = 199;
+// Table sizes. Degree of freedom 2n + d is direction d (0 x, 1 y) of node n.
+constexpr int MaxMembers = 200;
+constexpr int MaxNodes = 100;
+constexpr int MaxDofs = 2 * MaxNodes;
 
-// Counters: highest index in use, not counts.
-extern int LastMember;
-extern int LastNode;
-extern int last_dof;
+// Highest index each table can hold; the counts read from the input are checked against these.
+constexpr int MaxLastMember = MaxMembers - 1;
+constexpr int MaxLastNode = MaxNodes - 1;
 
-// Cursors.
-extern int tempint;
-extern int Member;
-extern int Node;
-extern int Direction;
-extern int thiscoord, thatcoord;
-extern int thisend, thatend;
-extern int this_dof, that_dof;
+// Counters: highest index in use, not counts; below 0 for an empty list.
+extern int LastMember; // last member, 0..MaxLastMember
+extern int LastNode;   // last node, 0..MaxLastNode
+extern int last_dof;   // last degree of freedom, 2 × LastNode + 1
+
+// Cursors, set by a caller before it calls a routine that handles one item.
+extern int tempint;               // record counter of the member and node reading loops
+extern int Member;                // current member
+extern int Node;                  // current node
+extern int Direction;             // current direction, 0 x or 1 y
+extern int thiscoord, thatcoord;  // row and column direction of a stiffness term
+extern int thisend, thatend;      // row and column end (0 or 1) of the current member
+extern int this_dof, that_dof;    // row and column of K and Flex
 
 // Working scalars.
-extern double Lsq;
-extern double thisstiffness;
-extern double MemberTension;
-extern double textcircsize;
+extern double Lsq;            // squared length of the current member
+extern double thisstiffness;  // the stiffness term being added into K
+extern double MemberTension;  // axial force of the current member, positive in tension
+extern double textcircsize;   // text height and node-circle diameter of the drawing
 
-// Members, nodes and degrees of freedom (dof 2n + d is direction d of node n).
-extern int End[2][200];
-extern double EA[200];
-extern double x[2][100];
-extern double xDiff[2][200];
-extern double L[200];
-extern double Load[200];
-extern int Fixed[200];
-extern double delta[200];
-extern double K[200][200];
-extern double Flex[200][200];
+// Members, 0..LastMember.
+extern int End[2][MaxMembers];       // End[e][m]: node at end e of member m
+extern double EA[MaxMembers];        // axial rigidity, in force units
+extern double xDiff[2][MaxMembers];  // projection on axis d, end 1 minus end 0
+extern double L[MaxMembers];         // length
 
-// The six files, opened at start-up in this order; errno of an opening that failed.
+// Nodes, 0..LastNode.
+extern double x[2][MaxNodes]; // x[d][n]: coordinate d of node n
+
+// Degrees of freedom, 0..last_dof.
+extern double Load[MaxDofs];           // applied force along the axis; 0 where restrained
+extern int Fixed[MaxDofs];             // 1 where restrained, 0 where free
+extern double delta[MaxDofs];          // displacement along the axis
+extern double K[MaxDofs][MaxDofs];     // stiffness, with a unit row and column per support
+extern double Flex[MaxDofs][MaxDofs];  // flexibility, the inverse of K
+
+// The mechanism of an unsound structure: Mechanism is 1 when K is singular, or nearly so, and
+// Mode then holds the free motion, its largest component 1 (all zero otherwise).
+extern int Mechanism;
+extern double Mode[MaxDofs];
+
+// The six files and the errno of each opening that failed (0 where it opened). A program
+// defines them: planetruss opens its six at start-up (model_files.cpp), a program that must
+// not touch the user's files leaves them closed or opens its own.
 extern std::ifstream mems, nods, lds, sup;
 extern std::ofstream Picy, Tension;
 extern int memsErrno, nodsErrno, ldsErrno, supErrno, PicyErrno, TensionErrno;
 
 // Numbers as every file writes them: a double as "%g" (precision 6, "C" locale) prints it, at
 // most 13 characters; an integer in plain decimal, at most 11. Each writes its text at `at`,
-// which must have room for 32 and 16 characters, without the stream's locale-aware conversion,
-// and returns the end of it.
+// which must have room for NumberRoom and IntegerRoom characters, without the stream's
+// locale-aware conversion, and returns the end of it.
+constexpr int NumberRoom = 32;
+constexpr int IntegerRoom = 16;
 char* NumberText(char* at, double value);
 char* IntegerText(char* at, int value);

@@ -20,6 +20,24 @@ std::string Slurp(const std::string& path)
 
 namespace {
 
+fs::path scratch;
+
+void RemoveScratch() { fs::remove_all(scratch); }
+
+} // namespace
+
+std::string ScratchPath(const std::string& name)
+{
+    if (scratch.empty()) {
+        char templ[] = "/tmp/planetruss-scratch-XXXXXX";
+        scratch = mkdtemp(templ);
+        std::atexit(RemoveScratch);
+    }
+    return (scratch / name).string();
+}
+
+namespace {
+
 Outcome RunIn(const std::string& program, const Files& files, const std::string& prepare,
               const std::string& args)
 {
@@ -59,6 +77,21 @@ Outcome RunTruss(const Files& files, const std::string& prepare, const std::stri
 Outcome RunProgram(const std::string& program, const Files& files)
 {
     return RunIn(program, files, "", "");
+}
+
+const std::string Closing = "dxf file written, end of program.\n";
+const std::string W = "planetruss: warning: ";
+
+Files With(Files files, const std::string& name, const std::string& text)
+{
+    files[name] = text;
+    return files;
+}
+
+Files Without(Files files, const std::string& name)
+{
+    files.erase(name);
+    return files;
 }
 
 Files Triangle()

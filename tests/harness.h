@@ -22,6 +22,14 @@ Outcome RunTruss(const Files& files, const std::string& prepare = "", const std:
 // The same with another build of the program.
 Outcome RunProgram(const std::string& program, const Files& files);
 
+// The closing line of a complete run, and the start of every warning.
+extern const std::string Closing;
+extern const std::string W;
+
+// The files with one of them replaced, or left out.
+Files With(Files files, const std::string& name, const std::string& text);
+Files Without(Files files, const std::string& name);
+
 // A small triangle on a pin and a roller under one vertical load: valid input to vary.
 Files Triangle();
 
@@ -37,6 +45,10 @@ struct Record {
 std::vector<Record> DxfRecords(const std::string& dxf);
 
 std::vector<std::string> Lines(const std::string& text);
+
+// A path inside this process's own scratch folder, made on first use and removed at exit, so
+// that no test writes into the folder it runs in.
+std::string ScratchPath(const std::string& name);
 
 // The whole of a file, or "" where there is none.
 std::string Slurp(const std::string& path);

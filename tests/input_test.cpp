@@ -7,8 +7,6 @@
 
 namespace {
 
-const std::string Closing = "dxf file written, end of program.\n";
-
 // `count` bars from node 0 to node 1 (all in the slots their numbers name).
 std::string Bars(int count)
 {
@@ -24,18 +22,6 @@ std::string Points(int count)
     for (int n = 0; n < count; n++)
         s += std::to_string(n) + " " + std::to_string(n) + " 0\n";
     return s;
-}
-
-Files With(Files files, const std::string& name, const std::string& text)
-{
-    files[name] = text;
-    return files;
-}
-
-Files Without(Files files, const std::string& name)
-{
-    files.erase(name);
-    return files;
 }
 
 struct LimitCase {
@@ -188,7 +174,6 @@ TEST_P(BadInput, IsReportedWithTheFileNamed)
 }
 
 const std::string P = "planetruss: ";
-const std::string W = "planetruss: warning: ";
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, BadInput,

@@ -103,9 +103,15 @@ TEST_F(InvertTest, TouchesNothingOutsideItsBlock)
                 ASSERT_EQ(B[i][j], 7) << i << ", " << j;
             }
 
-    for (int n : {-1, -200, 200, 1000}) {
+    for (int n : {-1, -200}) {
         Invert(n, C, B);
         EXPECT_EQ(B[0][0], 0.5) << n; // from the call above, untouched
+    }
+    // An order beyond the storage is a caller's fault: asserted where asserts are on, and
+    // otherwise nothing is touched.
+    for (int n : {MaxDofs, 1000}) {
+        EXPECT_DEBUG_DEATH(Invert(n, C, B), "beyond its storage") << n;
+        EXPECT_EQ(B[0][0], 0.5) << n;
     }
 }
 

@@ -5,16 +5,8 @@
 
 namespace {
 
-const std::string Closing = "dxf file written, end of program.\n";
-const std::string W = "planetruss: warning: ";
 const std::string Unstable = W + "the structure is unstable (its stiffness matrix is singular or "
                                  "nearly so); its displacements and tensions are not valid\n";
-
-Files With(Files files, const std::string& name, const std::string& text)
-{
-    files[name] = text;
-    return files;
-}
 
 TEST(Run, SoundStructureGetsNoWarning)
 {

@@ -52,8 +52,9 @@ void TrussTest::Solve()
 namespace {
 
 // Runs one writing stage with its stream sent to a file of its own, and returns the file.
-std::string Capture(std::ofstream& stream, const char* path, void (*stage)())
+std::string Capture(std::ofstream& stream, const char* name, void (*stage)())
 {
+    const std::string path = ScratchPath(name);
     stream.close();
     stream.clear();
     stream.open(path);

@@ -10,8 +10,7 @@ echo "clang-format"
 clang-format --dry-run -Werror $sources
 
 echo "clang-tidy"
-# fuzz/program.cpp only renames main; its code is checked as src/main.cpp.
-git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' | grep -v '^fuzz/program.cpp$' |
+git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' 'report/*.cpp' |
   xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null
 
 echo "cppcheck"

@@ -1,0 +1,16 @@
+// Errors and warnings: one line each on standard error, under the program's name.
+#pragma once
+
+#include <string>
+
+// The name that starts every message; each program defines it.
+extern const char* const ProgramName;
+
+// "NAME: what", then the run ends with status 1.
+[[noreturn]] void Fail(const std::string& what);
+
+// "NAME: warning: what"; the run goes on.
+void Warn(const std::string& what);
+
+// Where a program sets it, every warning's text is handed here as well.
+extern void (*WarningSeen)(const std::string& what);

@@ -1,0 +1,43 @@
+#include "run.h"
+
+#include "analysis.h"
+#include "drawing.h"
+#include "input.h"
+#include "messages.h"
+#include "model.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// A closed stream that failed lost some of what was written to it.
+void CheckWritten(const std::ofstream& out, const char* name, int openerrno)
+{
+    if (!out.fail())
+        return;
+    Fail(std::string(name) + ": " +
+         (openerrno != 0 ? "cannot be created: " : "cannot be written: ") +
+         std::strerror(openerrno != 0 ? openerrno : errno));
+}
+
+} // namespace
+
+void Run()
+{
+    ReadInput();
+    AssembleStiffness();
+    CheckMembers();
+    ApplyRestraints();
+    CheckFreeDofs();
+    SolveDisplacements();
+    CheckEquilibrium();
+    WriteTensions();
+    Tension.close();
+    CheckWritten(Tension, "MemberTensions.txt", TensionErrno);
+    DrawStructure();
+    CheckWritten(Picy, "structure.dxf", PicyErrno);
+    std::cout << "dxf file written, end of program.\n";
+}
