@@ -42,6 +42,16 @@ void AddMemberStiffness()
 
 } // namespace
 
+void Analyse()
+{
+    AssembleStiffness();
+    CheckMembers();
+    ApplyRestraints();
+    CheckFreeDofs();
+    SolveDisplacements();
+    CheckEquilibrium();
+}
+
 void AssembleStiffness()
 {
     for (Member = 0; Member <= LastMember; Member++) {
@@ -75,14 +85,19 @@ void SolveDisplacements()
 
 // EA/L times the elongation to first order: the displacement of end 1 relative to end 0,
 // projected on xDiff/L.
+void ComputeTension()
+{
+    const int a = End[0][Member];
+    const int b = End[1][Member];
+    MemberTension = EA[Member] / (L[Member] * L[Member]) *
+                    ((delta[2 * b] - delta[2 * a]) * xDiff[0][Member] +
+                     (delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[1][Member]);
+}
+
 void WriteTensions()
 {
     for (Member = 0; Member <= LastMember; Member++) {
-        const int a = End[0][Member];
-        const int b = End[1][Member];
-        MemberTension = EA[Member] / (L[Member] * L[Member]) *
-                        ((delta[2 * b] - delta[2 * a]) * xDiff[0][Member] +
-                         (delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[1][Member]);
+        ComputeTension();
         char line[IntegerRoom + 2 + NumberRoom + 1];
         char* end = IntegerText(line, Member);
         *end++ = ' ';

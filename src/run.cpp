@@ -28,12 +28,7 @@ void CheckWritten(const std::ofstream& out, const char* name, int openerrno)
 void Run()
 {
     ReadInput();
-    AssembleStiffness();
-    CheckMembers();
-    ApplyRestraints();
-    CheckFreeDofs();
-    SolveDisplacements();
-    CheckEquilibrium();
+    Analyse();
     WriteTensions();
     Tension.close();
     CheckWritten(Tension, "MemberTensions.txt", TensionErrno);
