@@ -8,6 +8,10 @@
 # build/fuzz/fuzz/planetruss_fuzz FILE. Minimised inputs worth keeping belong in fuzz/corpus,
 # which the test suite replays.
 set -euo pipefail
+if [[ ${1:-} == -h || ${1:-} == --help ]]; then
+  sed -n '2,/^set -euo/{/^#/s/^# \{0,1\}//p}' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 instances=${2:-1}

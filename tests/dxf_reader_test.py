@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The drawings of the examples, read back by a real DXF reader (ezdxf).
 
 Usage: dxf_reader_test.py PLANETRUSS EXAMPLES_FOLDER
@@ -8,12 +8,17 @@ must find no error, the entities per type, layer and colour must be as many as t
 and the undeflected geometry must stand where the node file puts it. Exits 77 (skipped) where
 ezdxf is not installed.
 """
+import sys
+
+if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
+    print(__doc__.strip())
+    sys.exit(0)
+
 import collections
 import math
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
 try:

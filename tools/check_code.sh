@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # The three code checks that keep the tree clean: formatting, clang-tidy, cppcheck.
 # Needs a configured build for its compile_commands.json: build/release by default.
+#
+# Usage: tools/check_code.sh [BUILD_FOLDER]
 set -euo pipefail
+if [[ ${1:-} == -h || ${1:-} == --help ]]; then
+  sed -n '2,/^set -euo/{/^#/s/^# \{0,1\}//p}' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 sources=$(git ls-files '*.cpp' '*.h')

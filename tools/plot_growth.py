@@ -1,11 +1,16 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Plot the inversion's time against n from a Google Benchmark JSON file, on log axes, with an
 n³ line through the largest size for comparison.
 
 Usage: plot_growth.py BENCH.json PICTURE.png
 """
-import json
 import sys
+
+if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
+    print(__doc__.strip())
+    sys.exit(0)
+
+import json
 
 import matplotlib
 

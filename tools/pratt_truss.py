@@ -7,8 +7,13 @@ PANELS panels of 2 m, 3 m deep, steel bars of EA = 2000 MN, 0.05 MN at every inn
 node and a vehicle of 0.3 MN replacing it a third of the way along; units MN and m. The end panels and the middle panel are cross-braced. With 49 panels the
 truss has 100 nodes and 200 members, the most the program takes.
 """
-import os
 import sys
+
+if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
+    print(__doc__.strip())
+    sys.exit(0)
+
+import os
 
 
 def pratt(panels):

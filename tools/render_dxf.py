@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Render a planetruss drawing (structure.dxf) to a PNG picture.
 
 Usage: render_dxf.py [structure.dxf] [picture.png]
@@ -7,8 +7,13 @@ Needs ezdxf and matplotlib (Debian: python3-ezdxf, python3-matplotlib). The draw
 (by block) comes out in the foreground colour, colour 1 in red: the undeflected structure and the
 labels dark, the deflected structure and the load lines red.
 """
-import logging
 import sys
+
+if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
+    print(__doc__.strip())
+    sys.exit(0)
+
+import logging
 
 import ezdxf
 import matplotlib
