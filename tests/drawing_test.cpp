@@ -60,12 +60,15 @@ TEST_F(Drawing, WorkedExampleMemberThreeIsNumberedThree)
 {
     WorkedExample(3);
     const std::vector<Record> r = DxfRecords(DrawnFile());
-    ASSERT_EQ(r.size(), 4 * 2 + 2 * 2 + 4 + 2 + 1u);
-    EXPECT_EQ(r[7].Value(11), "2.001");
-    EXPECT_EQ(r[7].Value(21), "3.998");
-    EXPECT_EQ(r[15].Value(10), "0.5");
-    EXPECT_EQ(r[15].Value(20), "1");
-    EXPECT_EQ(r[15].Value(1), "3");
+    const std::vector<Record> deflected = Select(r, "LINE", "Deflected");
+    const std::vector<Record> numbers = Select(r, "TEXT", "Information");
+    ASSERT_EQ(deflected.size(), 4u);
+    ASSERT_EQ(numbers.size(), 4u + 2u);
+    EXPECT_EQ(deflected[3].Value(11), "2.001");
+    EXPECT_EQ(deflected[3].Value(21), "3.998");
+    EXPECT_EQ(numbers[3].Value(10), "0.5");
+    EXPECT_EQ(numbers[3].Value(20), "1");
+    EXPECT_EQ(numbers[3].Value(1), "3");
 }
 
 TEST_F(Drawing, EmptyModelIsTheFraming)
@@ -83,9 +86,9 @@ TEST_F(Drawing, LoadLinesFollowNodeThenDirection)
     Load[0] = std::numeric_limits<double>::denorm_min();
     Load[3] = std::numeric_limits<double>::quiet_NaN();
     const std::string text = DrawnFile();
-    EXPECT_EQ(Lines(text).size(), 8 + 42 * 2 + 38 * 4 + 14 * 4u);
-    const std::vector<Record> r = DxfRecords(text);
-    const Record* loads = &r[r.size() - 4];
+    EXPECT_EQ(Lines(text).size(), DxfLineCount(2, 4, 4));
+    const std::vector<Record> loads = Select(DxfRecords(text), "LINE", "Information");
+    ASSERT_EQ(loads.size(), 4u);
     EXPECT_EQ(loads[0].Value(11), "4.94066e-324");
     EXPECT_EQ(loads[1].Value(10), "1");
     EXPECT_TRUE(std::isnan(loads[1].Number(21)));
@@ -93,20 +96,21 @@ TEST_F(Drawing, LoadLinesFollowNodeThenDirection)
     EXPECT_EQ(loads[2].Value(21), "0");
     EXPECT_EQ(loads[3].Value(11), "2");
     EXPECT_EQ(loads[3].Value(21), "2.5");
-    for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(loads[i].Value(8), "Information");
-        EXPECT_EQ(loads[i].Value(62), "1");
-    }
+    for (const Record& load : loads)
+        EXPECT_EQ(load.Value(62), "1");
 }
 
 TEST_F(Drawing, SwappedEndsSwapTheLineAndMoveTheNumber)
 {
     Build({{0, 0}, {4, 8}}, {{1, 0, 1}});
     const std::vector<Record> r = DxfRecords(DrawnFile());
-    EXPECT_EQ(r[0].Value(10), "4");
-    EXPECT_EQ(r[0].Value(21), "0");
-    EXPECT_EQ(r[6].Value(10), "3");
-    EXPECT_EQ(r[6].Value(20), "6");
+    const Record line = Select(r, "LINE", "Undeflected").at(0);
+    const Record number = Select(r, "TEXT", "Information").at(0);
+    EXPECT_EQ(line.Value(10), "4");
+    EXPECT_EQ(line.Value(21), "0");
+    EXPECT_EQ(number.Value(1), "0");
+    EXPECT_EQ(number.Value(10), "3");
+    EXPECT_EQ(number.Value(20), "6");
 }
 
 // Every record has its layer and colour, and none of the groups the file leaves out.
@@ -115,15 +119,25 @@ TEST_F(Drawing, RecordsCarryTheirLayerAndColour)
     Build({{0, 0}, {1, 0}, {0, 1}}, {{0, 1, 1}, {1, 2, 1}, {2, 0, 1}});
     Load[5] = 3;
     const std::vector<Record> r = DxfRecords(DrawnFile());
-    ASSERT_EQ(r.size(), 6 + 6 + 3 + 3 + 1u);
-    const std::vector<std::string> layer = {"Undeflected", "Deflected"};
-    for (size_t i = 0; i < r.size(); i++) {
-        const bool shape = i < 12;
-        EXPECT_EQ(r[i].type, i < 6 || i == 18 ? "LINE" : i < 12 ? "CIRCLE" : "TEXT");
-        EXPECT_EQ(r[i].Value(8), shape ? layer[i % 2] : "Information");
-        EXPECT_EQ(r[i].Value(62), (shape ? i % 2 == 1 : i == 18) ? "1" : "0");
-        EXPECT_EQ(r[i].groups.back().first, r[i].type == "TEXT" ? 1 : 62);
-        for (const auto& [code, value] : r[i].groups)
+    struct Kind {
+        const char *type, *layer, *colour;
+        size_t count;
+    };
+    const Kind kinds[] = {{"LINE", "Undeflected", "0", 3},   {"LINE", "Deflected", "1", 3},
+                          {"CIRCLE", "Undeflected", "0", 3}, {"CIRCLE", "Deflected", "1", 3},
+                          {"TEXT", "Information", "0", 6},   {"LINE", "Information", "1", 1}};
+    size_t counted = 0;
+    for (const Kind& k : kinds) {
+        const std::vector<Record> chosen = Select(r, k.type, k.layer);
+        EXPECT_EQ(chosen.size(), k.count) << k.type << " on " << k.layer;
+        for (const Record& c : chosen)
+            EXPECT_EQ(c.Value(62), k.colour) << k.type << " on " << k.layer;
+        counted += chosen.size();
+    }
+    EXPECT_EQ(counted, r.size());
+    for (const Record& rec : r) {
+        EXPECT_EQ(rec.groups.back().first, rec.type == "TEXT" ? 1 : 62);
+        for (const auto& [code, value] : rec.groups)
             EXPECT_TRUE(code != 5 && code != 30 && code != 31 && code != 100) << code;
     }
 }

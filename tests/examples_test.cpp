@@ -14,10 +14,7 @@ namespace {
 
 Outcome RunExample(const std::string& name)
 {
-    Files files;
-    for (const char* f : {"members.txt", "nodes.txt", "loads.txt", "supports.txt"})
-        files[f] = Slurp(fs::path(EXAMPLES_DIR) / name / f);
-    return RunTruss(files);
+    return RunTruss(InputFiles((fs::path(EXAMPLES_DIR) / name).string()));
 }
 
 TEST(Examples, GiveTheirCommittedTensionsWithoutWarnings)

@@ -102,6 +102,29 @@ Files Triangle()
             {"supports.txt", "0 0\n0 1\n1 1\n-1\n"}};
 }
 
+Files InputFiles(const std::string& folder)
+{
+    Files files;
+    for (const char* f : {"members.txt", "nodes.txt", "loads.txt", "supports.txt"})
+        files[f] = Slurp(fs::path(folder) / f);
+    return files;
+}
+
+std::vector<Record> Select(const std::vector<Record>& records, const std::string& type,
+                           const std::string& layer)
+{
+    std::vector<Record> chosen;
+    for (const Record& r : records)
+        if (r.type == type && r.Value(8) == layer)
+            chosen.push_back(r);
+    return chosen;
+}
+
+size_t DxfLineCount(size_t members, size_t nodes, size_t loadlines)
+{
+    return 8 + 42 * members + 38 * nodes + 14 * loadlines;
+}
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -30,6 +30,9 @@ extern const std::string W;
 Files With(Files files, const std::string& name, const std::string& text);
 Files Without(Files files, const std::string& name);
 
+// The four input files of a folder, such as one of the examples.
+Files InputFiles(const std::string& folder);
+
 // A small triangle on a pin and a roller under one vertical load: valid input to vary.
 Files Triangle();
 
@@ -43,6 +46,14 @@ struct Record {
 
 // The records between the opening and the closing; checks the framing and the pairing.
 std::vector<Record> DxfRecords(const std::string& dxf);
+
+// The records of one type on one layer, in file order: the k-th member line of a layer is
+// member k's, the TEXT records give the member numbers before the node numbers.
+std::vector<Record> Select(const std::vector<Record>& records, const std::string& type,
+                           const std::string& layer);
+
+// Lines of a drawing of M members, N nodes and P load lines.
+size_t DxfLineCount(size_t members, size_t nodes, size_t loadlines);
 
 std::vector<std::string> Lines(const std::string& text);
 
