@@ -1,0 +1,23 @@
+// Numbers and strings as the report's three outputs write them.
+#pragma once
+
+#include <string>
+
+// "%g" with precision 6, as planetruss writes every number.
+std::string G6(double value);
+
+// "%.*g" with the given precision.
+std::string G(double value, int precision);
+
+// The shortest text that reads back as the same double; "null" when it is not finite.
+std::string JsonNumber(double value);
+
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD and every control
+// character by a space, so that both JSON and XML take it.
+std::string CleanText(const std::string& text);
+
+// A JSON string literal, quotes included.
+std::string JsonString(const std::string& text);
+
+// Text for XML content or an attribute value.
+std::string XmlText(const std::string& text);
