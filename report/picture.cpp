@@ -18,6 +18,8 @@ constexpr double Width = 1600;
 constexpr double Margin = 150;          // around the truss, room for arrows and supports
 constexpr double MaxTrussHeight = 1000; // a tall truss is scaled to fit this
 constexpr double TitleSize = 22, HeadingSize = 16, LegendSize = 15;
+constexpr double TitleBaseline = 36, HeadingBaseline = 64, LegendTop = 84, LegendRow = 28;
+constexpr size_t HeadingLength = 150; // characters that fit across
 constexpr double ArrowLength = 64, HeadLength = 13, HeadHalfWidth = 5;
 constexpr double SupportSize = 26;
 constexpr double NodeRadius = 4;
@@ -205,8 +207,6 @@ double LabelSize(const Drawing& d)
     return std::clamp(lengths[lengths.size() / 2] / 6, 9.0, 14.0);
 }
 
-int TitleLines(const Drawing& d) { return d.r.mechanism || !d.r.finite ? 3 : 2; }
-
 void Place(Drawing& d)
 {
     const std::vector<double>& u = d.motion;
@@ -228,7 +228,7 @@ void Place(Drawing& d)
     double scale = 1;
     if (w > 0 || h > 0)
         scale = std::min(w > 0 ? room / w : HUGE_VAL, h > 0 ? MaxTrussHeight / h : HUGE_VAL);
-    d.top = 16 + TitleLines(d) * 28 + 2 * 26;
+    d.top = LegendTop + 2 * LegendRow;
     d.view = {x0, y1, scale, Margin + (room - scale * w) / 2, d.top + Margin};
     d.scene.height = d.view.top + scale * h + Margin;
     for (size_t n = 0; n < d.r.nodes.size(); n++) {
@@ -561,32 +561,49 @@ void NodeNumber(Drawing& d, int node, std::vector<Pt> taken)
 // Text along a member reads from left to right, or upwards.
 Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
 
-// A member's force beside its middle, on either side; its number on the other side.
-void MemberLabels(Drawing& d, const MemberResult& m, double numberSize)
+// Places beside a member's middle, or a third of the way from either end, on either side: the
+// first side of each pair is `first`.
+std::vector<Pt> Beside(const Drawing& d, const MemberResult& m, double offset, double first)
 {
     const Pt p = d.moved[m.end[0]], q = d.moved[m.end[1]];
-    if (Length(q - p) < 1)
-        return;
-    const Pt u = Reading(Unit(q - p)), n = Normal(u);
-    const double half = (d.r.mechanism ? 2.5 : ForceWidth(d, m.force)) / 2 + 2;
-    const double forceOff = half + 0.5 * d.labelSize + 1.5;
-    const double numberOff = half + 0.5 * numberSize + 2.5;
-    std::vector<Pt> forceAt, numberAt;
+    const Pt n = Normal(Reading(Unit(q - p)));
+    std::vector<Pt> centres;
     for (const double t : {0.5, 0.3, 0.7})
-        for (const double s : {-1.0, 1.0}) {
-            const Pt c = p + t * (q - p);
-            forceAt.push_back(c + s * forceOff * n);
-            numberAt.push_back(c - s * numberOff * n);
-        }
-    if (!d.r.mechanism) {
-        const std::string value = Short(m.force);
-        const char* colour = ForceColour(d, m.force);
-        PlaceLabel(d.scene, forceAt, u, m.member,
-                   {std::fabs(m.force) > ZeroForce * d.largestForce ? value : "0", d.labelSize,
-                    colour == ZeroColour ? "#606060" : colour});
-    }
-    PlaceLabel(d.scene, numberAt, u, m.member,
-               {std::to_string(m.member), numberSize, MemberNumberColour, false, true});
+        for (const double s : {first, -first})
+            centres.push_back(p + t * (q - p) + s * offset * n);
+    return centres;
+}
+
+double BarHalfWidth(const Drawing& d, const MemberResult& m)
+{
+    return (d.r.mechanism ? 2.5 : ForceWidth(d, m.force)) / 2 + 2;
+}
+
+bool Visible(const Drawing& d, const MemberResult& m)
+{
+    return Length(d.moved[m.end[1]] - d.moved[m.end[0]]) >= 1;
+}
+
+Pt Along(const Drawing& d, const MemberResult& m)
+{
+    return Reading(Unit(d.moved[m.end[1]] - d.moved[m.end[0]]));
+}
+
+// The force beside the member's middle, on its upper or left side where there is room.
+void ForceLabel(Drawing& d, const MemberResult& m)
+{
+    const bool zero = !(std::fabs(m.force) > ZeroForce * d.largestForce);
+    const char* colour = ForceColour(d, m.force);
+    PlaceLabel(d.scene, Beside(d, m, BarHalfWidth(d, m) + 0.5 * d.labelSize + 1.5, -1), Along(d, m),
+               m.member,
+               {zero ? "0" : Short(m.force), d.labelSize, colour == ZeroColour ? "#606060" : colour});
+}
+
+// The member's number in its frame, on the side away from its force where there is room.
+void MemberNumber(Drawing& d, const MemberResult& m, double size)
+{
+    PlaceLabel(d.scene, Beside(d, m, BarHalfWidth(d, m) + 0.5 * size + 2.5, 1), Along(d, m),
+               m.member, {std::to_string(m.member), size, MemberNumberColour, false, true});
 }
 
 // Text starting at `at`, on its baseline.
@@ -640,9 +657,16 @@ std::string Extremes(const Results& r)
 
 std::string Heading(const Results& r)
 {
-    if (r.mechanism)
-        return "Mechanism: the structure moves without straining its members. Moving nodes: " +
-               MovingNodes(r);
+    if (r.mechanism) {
+        std::string heading =
+            "Mechanism: the structure moves without straining its members. Moving nodes: " +
+            MovingNodes(r);
+        if (heading.size() > HeadingLength) {
+            heading.resize(heading.rfind("), ", HeadingLength - 30) + 1);
+            heading += ", … (the report lists them all)";
+        }
+        return heading;
+    }
     if (!r.finite)
         return "The results are not valid (see the warnings in the report); drawn undeflected";
     return "";
@@ -651,16 +675,16 @@ std::string Heading(const Results& r)
 void Title(const Drawing& d, std::string& svg)
 {
     const Results& r = d.r;
-    Words(svg, {24, 36},
+    Words(svg, {24, TitleBaseline},
           FolderName(r.folder) + ": " + Plural(r.nodes.size(), "node", "nodes") + ", " +
               Plural(r.members.size(), "member", "members") + ", " +
               Plural(r.loads.size(), "load", "loads") + ", " +
               Plural(r.reactions.size(), "restrained direction", "restrained directions"),
           TitleSize, "#000", true);
     if (!r.mechanism && r.finite)
-        Words(svg, {24, 64}, Extremes(r), HeadingSize, "#000");
+        Words(svg, {24, HeadingBaseline}, Extremes(r), HeadingSize, "#000");
     else
-        Words(svg, {24, 64}, Heading(r), HeadingSize,
+        Words(svg, {24, HeadingBaseline}, Heading(r), HeadingSize,
               r.mechanism ? MechanismColour : CompressionColour, true);
 }
 
@@ -675,7 +699,7 @@ void Entry(std::string& svg, Pt& pen, double swatchWidth, const std::string& wor
 
 void Legend(const Drawing& d, std::string& svg)
 {
-    Pt pen{24, d.top - 44};
+    Pt pen{24, LegendTop + LegendRow - 8};
     const auto bar = [&](const char* colour, double width) {
         return [&svg, colour, width](Pt at) {
             Line(svg, {at.x, at.y - 5}, {at.x + 30, at.y - 5}, colour, width);
@@ -697,7 +721,7 @@ void Legend(const Drawing& d, std::string& svg)
                                        ? ", deflections \u00d7 " + G(d.picture.magnification, 6)
                                        : ", no deflection drawn";
     Entry(svg, pen, 30, "undeflected" + deflection, bar(UndeflectedColour, 1.2));
-    pen = {24, d.top - 16};
+    pen = {24, LegendTop + 2 * LegendRow - 8};
     const auto arrow = [&svg](const char* colour) {
         return [&svg, colour](Pt at) {
             Line(svg, {at.x, at.y - 5}, {at.x + 20, at.y - 5}, colour, 2.5);
@@ -725,6 +749,20 @@ void Legend(const Drawing& d, std::string& svg)
               LegendSize, CompressionColour);
 }
 
+// The largest forces are labelled first, so that where room runs out the small ones go.
+std::vector<const MemberResult*> LabelOrder(const Results& r)
+{
+    std::vector<const MemberResult*> order;
+    for (const MemberResult& m : r.members)
+        order.push_back(&m);
+    if (!r.mechanism)
+        std::stable_sort(order.begin(), order.end(),
+                         [](const MemberResult* a, const MemberResult* b) {
+                             return std::fabs(a->force) > std::fabs(b->force);
+                         });
+    return order;
+}
+
 std::string Document(Drawing& d)
 {
     Place(d);
@@ -736,8 +774,14 @@ std::string Document(Drawing& d)
     const std::vector<std::vector<Pt>> sides = DrawSupportsAndArrows(d);
     for (const NodeResult& n : d.r.nodes)
         NodeNumber(d, n.node, sides[n.node]);
-    for (const MemberResult& m : d.r.members)
-        MemberLabels(d, m, 0.85 * d.labelSize);
+    const std::vector<const MemberResult*> order = LabelOrder(d.r);
+    if (!d.r.mechanism)
+        for (const MemberResult* m : order)
+            if (Visible(d, *m))
+                ForceLabel(d, *m);
+    for (const MemberResult* m : order)
+        if (Visible(d, *m))
+            MemberNumber(d, *m, 0.85 * d.labelSize);
     std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"" +
                        Attr("width", Width) + Attr("height", d.scene.height) + " viewBox=\"0 0 " +

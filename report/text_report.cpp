@@ -48,11 +48,11 @@ void NodeTable(std::ostream& out, const Results& r)
 void MemberTable(std::ostream& out, const Results& r)
 {
     out << "\nMembers (force positive in tension: T tension, C compression)\n"
-        << "member  end 0  end 1       length           EA          force     elongation\n";
+        << "member  end 0  end 1       length           EA          force       elongation\n";
     for (const MemberResult& m : r.members)
         out << Integer(m.member, 6) << Integer(m.end[0], 7) << Integer(m.end[1], 7)
             << Number(m.length) << Number(m.EA) << Number(m.force, 15) << Sense(m.force)
-            << Number(m.elongation) << '\n';
+            << Number(m.elongation, 15) << '\n';
 }
 
 void ReactionTable(std::ostream& out, const Results& r)

@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""planetruss-report checked against closed forms, an independent solve and planetruss itself.
+
+Usage: report_test.py PLANETRUSS PLANETRUSS_REPORT EXAMPLES_DIR
+"""
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PLANETRUSS = REPORT = EXAMPLES = None
+INPUTS = ("members.txt", "nodes.txt", "loads.txt", "supports.txt")
+
+TRIANGLE = {
+    "members.txt": "2\n0 0 1 1000\n1 1 2 1000\n2 2 0 1000\n",
+    "nodes.txt": "2\n0 0 0\n1 4 0\n2 2 3\n",
+    "loads.txt": "2 1 -10\n-1\n",
+    "supports.txt": "0 0\n0 1\n1 1\n-1\n",
+}
+
+# A square frame without a diagonal on a pin and a roller: nodes 2 and 3 can sway in x.
+SWAY = {
+    "members.txt": "3\n0 0 1 1000\n1 1 2 1000\n2 2 3 1000\n3 3 0 1000\n",
+    "nodes.txt": "3\n0 0 0\n1 4 0\n2 4 3\n3 0 3\n",
+    "loads.txt": "2 0 1\n-1\n",
+    "supports.txt": "0 0\n0 1\n1 1\n-1\n",
+}
+
+
+def example(name):
+    folder = os.path.join(EXAMPLES, name)
+    files = {}
+    for f in INPUTS:
+        with open(os.path.join(folder, f)) as text:
+            files[f] = text.read()
+    return files
+
+
+class Folder:
+    """A scratch folder holding the given input files."""
+
+    def __init__(self, files):
+        self.path = tempfile.mkdtemp(prefix="planetruss-report-test-")
+        for name, text in files.items():
+            with open(os.path.join(self.path, name), "w") as out:
+                out.write(text)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.path)
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def read(self, name):
+        with open(self.file(name), "rb") as f:
+            return f.read()
+
+    def planetruss(self):
+        subprocess.run([PLANETRUSS], cwd=self.path, check=True, capture_output=True)
+
+    def report(self, *args, cwd=None):
+        return subprocess.run([REPORT, *args], cwd=cwd or self.path, capture_output=True,
+                              text=True)
+
+    def json(self, *args):
+        run = self.report("--json", *args)
+        assert run.returncode == 0, run.stderr
+        # Strict JSON: NaN and Infinity are not JSON numbers.
+        return json.loads(run.stdout, parse_constant=lambda c: (_ for _ in ()).throw(
+            ValueError("not JSON: " + c)))
+
+
+def reaction(doc, node, direction):
+    found = [r["force"] for r in doc["reactions"]
+             if r["node"] == node and r["direction"] == direction]
+    assert len(found) == 1, (node, direction, doc["reactions"])
+    return found[0]
+
+
+def solve(a, b):
+    """Gaussian elimination with partial pivoting; a is changed."""
+    n = len(b)
+    for c in range(n):
+        p = max(range(c, n), key=lambda r: abs(a[r][c]))
+        a[c], a[p] = a[p], a[c]
+        b[c], b[p] = b[p], b[c]
+        for r in range(c + 1, n):
+            f = a[r][c] / a[c][c]
+            if f:
+                row, pivot = a[r], a[c]
+                for k in range(c, n):
+                    row[k] -= f * pivot[k]
+                b[r] -= f * b[c]
+    x = [0.0] * n
+    for r in reversed(range(n)):
+        x[r] = (b[r] - sum(a[r][k] * x[k] for k in range(r + 1, n))) / a[r][r]
+    return x
+
+
+def parse_truss(files):
+    tokens = {f: files[f].split() for f in INPUTS}
+    m = tokens["members.txt"]
+    members = {int(m[i]): (int(m[i + 1]), int(m[i + 2]), float(m[i + 3]))
+               for i in range(1, 4 * (int(m[0]) + 1), 4)}
+    n = tokens["nodes.txt"]
+    nodes = {int(n[i]): (float(n[i + 1]), float(n[i + 2]))
+             for i in range(1, 3 * (int(n[0]) + 1), 3)}
+    loads, t = {}, tokens["loads.txt"]
+    i = 0
+    while int(t[i]) >= 0:
+        loads[2 * int(t[i]) + int(t[i + 1])] = float(t[i + 2])
+        i += 3
+    fixed, t = set(), tokens["supports.txt"]
+    i = 0
+    while int(t[i]) >= 0:
+        fixed.add(2 * int(t[i]) + int(t[i + 1]))
+        i += 2
+    return members, nodes, loads, fixed
+
+
+def independent_solve(files):
+    """Displacements and reactions by the stiffness method written afresh: the free block
+    of the unrestrained stiffness solved, then the reactions as K·u on the restrained rows."""
+    members, nodes, loads, fixed = parse_truss(files)
+    dofs = 2 * len(nodes)
+    k = [[0.0] * dofs for _ in range(dofs)]
+    for a, b, ea in members.values():
+        dx, dy = nodes[b][0] - nodes[a][0], nodes[b][1] - nodes[a][1]
+        length = math.hypot(dx, dy)
+        c = (dx / length, dy / length)
+        for i, ei in ((2 * a, -1), (2 * b, 1)):
+            for j, ej in ((2 * a, -1), (2 * b, 1)):
+                for p in range(2):
+                    for q in range(2):
+                        k[i + p][j + q] += ei * ej * ea / length * c[p] * c[q]
+    free = [d for d in range(dofs) if d not in fixed]
+    u = [0.0] * dofs
+    x = solve([[k[i][j] for j in free] for i in free], [loads.get(i, 0.0) for i in free])
+    for d, value in zip(free, x):
+        u[d] = value
+    reactions = {d: sum(k[d][j] * u[j] for j in range(dofs)) for d in fixed}
+    return u, reactions
+
+
+class ClosedForms(unittest.TestCase):
+    def test_triangle(self):
+        """Pin and roller under a load P at the apex: statics and compatibility by hand."""
+        with Folder(TRIANGLE) as f:
+            doc = f.json()
+        P, EA, half, rise = 10.0, 1000.0, 2.0, 3.0
+        slant = math.hypot(half, rise)
+        tie = P / 2 * half / rise              # horizontal component of each rafter
+        rafter = -P / 2 * slant / rise
+        e_tie, e_rafter = tie * 2 * half / EA, rafter * slant / EA
+        # The apex's motion (a, b) shortens rafter 2→0 by (half·a + rise·b)/slant and rafter
+        # 1→2 by (rise·b - half·(a - e_tie))/slant, node 1 moving e_tie to the right.
+        ux2 = e_tie / 2
+        uy2 = (2 * e_rafter * slant - half * e_tie) / (2 * rise)
+        expected = {
+            "reactions": [(0, "x", 0.0), (0, "y", P / 2), (1, "y", P / 2)],
+            "forces": [tie, rafter, rafter],
+            "u": {(1, "ux"): e_tie, (1, "uy"): 0.0, (2, "ux"): ux2, (2, "uy"): uy2},
+        }
+        for node, direction, value in expected["reactions"]:
+            self.assertAlmostEqual(reaction(doc, node, direction), value, delta=1e-12 * P)
+        for m, value in enumerate(expected["forces"]):
+            self.assertAlmostEqual(doc["members"][m]["force"], value, delta=1e-12 * P)
+            self.assertAlmostEqual(doc["members"][m]["elongation"],
+                                   value * doc["members"][m]["length"] / EA, delta=1e-15)
+        for (node, key), value in expected["u"].items():
+            self.assertAlmostEqual(doc["nodes"][node][key], value, delta=1e-14)
+        self.assertEqual([n["fixed"] for n in doc["nodes"]], [["x", "y"], ["y"], []])
+
+    def test_warren_girder_by_sections(self):
+        """Reactions by moments, chord and diagonal forces by sections, and the mid-span
+        deflection by virtual work with the forces of a unit load there."""
+        files = example("warren-bridge")
+        with Folder(files) as f:
+            doc = f.json()
+        with Folder(dict(files, **{"loads.txt": "3 1 -1\n-1\n"})) as f:
+            unit = f.json()
+        W, span, depth, panel = 0.2, 24.0, 3.0, 4.0
+        for node, direction, value in ((0, "x", 0.0), (0, "y", 5 * W / 2), (6, "y", 5 * W / 2)):
+            self.assertAlmostEqual(reaction(doc, node, direction), value, delta=1e-12)
+        R = 5 * W / 2
+        sections = {
+            2: (R * 10 - W * 6 - W * 2) / depth,            # moments about the top node at 10 m
+            8: -(R * 12 - W * 8 - W * 4) / depth,           # about the bottom node at 12 m
+            15: -(R - 2 * W) * math.hypot(panel / 2, depth) / depth,  # shear in the panel
+        }
+        for m, value in sections.items():
+            self.assertAlmostEqual(doc["members"][m]["force"], value, delta=1e-12)
+        virtual_work = sum(m["force"] * n["force"] * m["length"] / m["EA"]
+                           for m, n in zip(doc["members"], unit["members"]))
+        self.assertAlmostEqual(-doc["nodes"][3]["uy"], virtual_work, delta=1e-12 * virtual_work)
+        self.assertEqual(span, doc["nodes"][6]["x"])
+
+    def test_indeterminate_pratt_against_an_independent_solve(self):
+        files = example("pratt-100-nodes")
+        with Folder(files) as f:
+            doc = f.json()
+        u, reactions = independent_solve(files)
+        largest = max(abs(v) for v in u)
+        for n in doc["nodes"]:
+            self.assertAlmostEqual(n["ux"], u[2 * n["node"]], delta=1e-9 * largest)
+            self.assertAlmostEqual(n["uy"], u[2 * n["node"] + 1], delta=1e-9 * largest)
+        self.assertEqual(len(doc["reactions"]), len(reactions))
+        for r in doc["reactions"]:
+            dof = 2 * r["node"] + (r["direction"] == "y")
+            self.assertAlmostEqual(r["force"], reactions[dof], delta=1e-9)
+
+
+class Equilibrium(unittest.TestCase):
+    def test_sums_are_zero_to_rounding(self):
+        for name in sorted(os.listdir(EXAMPLES)):
+            with self.subTest(example=name), Folder(example(name)) as f:
+                doc = f.json()
+                # Reactions and residuals are sums of member forces: rounding scales with them.
+                scale = sum(abs(l["force"]) for l in doc["loads"]) + sum(
+                    abs(m["force"]) for m in doc["members"])
+                size = max(max(abs(n["x"]), abs(n["y"])) for n in doc["nodes"])
+                e = doc["equilibrium"]
+                self.assertLess(abs(e["sum_x"]), 1e-12 * scale)
+                self.assertLess(abs(e["sum_y"]), 1e-12 * scale)
+                self.assertLess(abs(e["moment"]), 1e-12 * scale * size)
+                self.assertLess(e["largest_residual"], 1e-12 * scale)
+
+
+class AgreesWithPlanetruss(unittest.TestCase):
+    def test_forces_equal_member_tensions_text_for_text(self):
+        for name in sorted(os.listdir(EXAMPLES)):
+            with self.subTest(example=name), Folder(example(name)) as f:
+                f.planetruss()
+                doc = f.json()
+                lines = f.read("MemberTensions.txt").decode().splitlines()
+                written = ["%d  %g" % (m["member"], m["force"]) for m in doc["members"]]
+                self.assertEqual(written, lines)
+                self.assertEqual(doc["tensions_file"], "matches")
+
+    def test_tensions_file_missing_or_stale(self):
+        with Folder(TRIANGLE) as f:
+            self.assertEqual(f.json()["tensions_file"], "missing")
+            self.assertIn("run planetruss again", f.report().stdout)
+            f.planetruss()
+            old = os.stat(f.file("MemberTensions.txt")).st_mtime
+            with open(f.file("loads.txt"), "w") as out:
+                out.write("2 1 -20\n-1\n")
+            os.utime(f.file("MemberTensions.txt"), (old - 10, old - 10))
+            doc = f.json()
+            self.assertEqual(doc["tensions_file"], "differs")
+            self.assertTrue(doc["run_planetruss_again"])
+            self.assertIn("run planetruss again", f.report().stdout)
+            f.planetruss()
+            self.assertEqual(f.json()["tensions_file"], "matches")
+            self.assertNotIn("run planetruss again", f.report().stdout)
+
+    def test_bad_input_gives_planetruss_message(self):
+        bad = dict(TRIANGLE, **{"nodes.txt": "2\n0 0 0\n1 4 0\n2 4,5 3\n"})
+        with Folder(bad) as f:
+            theirs = subprocess.run([PLANETRUSS], cwd=f.path, capture_output=True, text=True)
+            ours = f.report()
+        self.assertEqual(ours.returncode, 1)
+        self.assertEqual(ours.stdout, "")
+        self.assertEqual(ours.stderr,
+                         theirs.stderr.replace("planetruss:", "planetruss-report:", 1))
+        self.assertIn("x coordinate", ours.stderr)
+
+
+class LeavesFilesAlone(unittest.TestCase):
+    def test_inputs_and_outputs_are_byte_unchanged(self):
+        with Folder(example("howe-roof")) as f:
+            f.planetruss()
+            names = INPUTS + ("MemberTensions.txt", "structure.dxf")
+            before = {n: (f.read(n), os.stat(f.file(n)).st_mtime_ns) for n in names}
+            for args in ((), ("--json",), ("--output", "other", "--magnify", "10")):
+                self.assertEqual(f.report(*args).returncode, 0)
+            self.assertEqual({n: (f.read(n), os.stat(f.file(n)).st_mtime_ns) for n in names},
+                             before)
+            self.assertEqual(sorted(os.listdir(f.path)),
+                             sorted(names + ("report.svg", "other.svg")))
+
+    def test_no_planetruss_output_is_created(self):
+        with Folder(TRIANGLE) as f, tempfile.TemporaryDirectory() as elsewhere:
+            self.assertEqual(f.report(f.path, cwd=elsewhere).returncode, 0)
+            self.assertEqual(os.listdir(elsewhere), [])
+            self.assertEqual(sorted(os.listdir(f.path)), sorted(INPUTS + ("report.svg",)))
+
+
+class Mechanism(unittest.TestCase):
+    def test_report_names_the_moving_nodes(self):
+        with Folder(SWAY) as f:
+            doc = f.json()
+            text = f.report().stdout
+        self.assertIsNotNone(doc["mechanism"], "the analysis found no mechanism")
+        self.assertEqual(sorted((m["node"], m["direction"]) for m in doc["mechanism"]["moves"]),
+                         [(2, "x"), (3, "x")])
+        self.assertIn("node 2 in x", text)
+        self.assertIn("node 3 in x", text)
+        self.assertTrue(any("mechanism" in w for w in doc["warnings"]))
+
+
+class Usage(unittest.TestCase):
+    def test_bad_usage_exits_2(self):
+        with Folder(TRIANGLE) as f:
+            for args in (["--bogus"], [".", "."], ["--magnify", "x"], ["--magnify", "-1"],
+                         ["--magnify"], ["--output", "a/b"], ["--output", ""], ["--json=1"]):
+                with self.subTest(args=args):
+                    run = f.report(*args)
+                    self.assertEqual(run.returncode, 2)
+                    self.assertEqual(run.stdout, "")
+                    self.assertTrue(run.stderr.startswith("planetruss-report: "))
+            self.assertEqual(sorted(os.listdir(f.path)), sorted(INPUTS))
+
+    def test_help_and_version(self):
+        with Folder({}) as f:
+            for arg in ("--help", "--version"):
+                run = f.report(arg)
+                self.assertEqual(run.returncode, 0)
+                self.assertIn("planetruss-report", run.stdout)
+            self.assertEqual(os.listdir(f.path), [])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        sys.exit(0 if len(sys.argv) > 1 else 2)
+    PLANETRUSS, REPORT, EXAMPLES = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=1)
