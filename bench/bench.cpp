@@ -1,4 +1,4 @@
-// Timings of the inversion and of a whole analysis, each set against a reference timed in the
+// Timings of the inversion and of a whole analysis, each set against references timed in the
 // same run: the shared machines are too noisy for absolute figures to mean much.
 #include "MatrixInvert.h"
 #include "analysis.h"
@@ -7,12 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" {
@@ -21,73 +21,126 @@ void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* w
              const int* lwork, int* info);
 void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b,
             const int* ldb, int* info);
-void openblas_set_num_threads(int threads);
 }
+
+// The routine before the panels, with and without its AVX2 clone, and the present one without.
+void PreviousInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
+void PortablePreviousInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
+void PortableInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 
 namespace {
 
-double Matrix[200][200], Inverse[200][200];
+double Matrix[MaxDofs][MaxDofs], Inverse[MaxDofs][MaxDofs];
 
-// A well-conditioned matrix of order n + 1, the same for every benchmark of that n.
-void RandomMatrix(int n)
-{
-    std::mt19937 gen(n);
-    std::uniform_real_distribution<double> u(-1, 1);
-    std::memset(Matrix, 0, sizeof Matrix);
-    for (int i = 0; i <= n; i++)
-        for (int j = 0; j <= n; j++)
-            Matrix[i][j] = u(gen) + (i == j ? 2 * std::sqrt(n + 1.0) : 0);
-}
+// 2n(n + 1)² multiply-subtract pairs, whichever way the routine groups them.
+double Pairs(int n) { return 2.0 * n * (n + 1.0) * (n + 1.0); }
 
-void BM_Invert(benchmark::State& state)
+template <void (*routine)(int, const double[][MaxDofs], double[][MaxDofs])>
+void BM_Inversion(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    RandomMatrix(n);
+    RandomMatrix(n, n, Matrix);
     for (auto _ : state) {
-        Invert(n, Matrix, Inverse);
+        routine(n, Matrix, Inverse);
         benchmark::DoNotOptimize(Inverse);
         benchmark::ClobberMemory();
     }
-    const double pairs = 2.0 * n * (n + 1.0) * (n + 1.0);
     state.counters["pairs/ns"] =
-        benchmark::Counter(pairs * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(Pairs(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Invert)->Arg(9)->Arg(19)->Arg(49)->Arg(69)->Arg(99)->Arg(139)->Arg(199)->Unit(
-    benchmark::kMicrosecond);
+#define SIZES Arg(9)->Arg(19)->Arg(49)->Arg(69)->Arg(99)->Arg(139)->Arg(199)
+BENCHMARK(BM_Inversion<Invert>)->Name("BM_Invert")->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Inversion<PreviousInvert>)
+    ->Name("BM_PreviousInvert")
+    ->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Inversion<PortableInvert>)
+    ->Name("BM_PortableInvert")
+    ->Arg(199)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Inversion<PortablePreviousInvert>)
+    ->Name("BM_PortablePreviousInvert")
+    ->Arg(199)
+    ->Unit(benchmark::kMicrosecond);
 
-// The elimination's loop shape alone: n(n + 1) row updates of A and B over n + 1 columns of rows
-// of 200 doubles, on a working set the size of the real A and B, without search or division.
-double ProbeA[200][200], ProbeB[200][200];
+// The previous routine's instruction stream, without its memory traffic: its n(n + 1) row
+// eliminations of A and B over n + 1 columns, on two rows of each that stay in L1.
+double RowsA[2][MaxDofs], RowsB[2][MaxDofs];
 
-__attribute__((target_clones("avx2", "default"))) void Eliminate(int n, double m)
+__attribute__((target_clones("avx2", "default"), noinline)) void StreamInL1(int n, double mult)
 {
     for (int i = 0; i <= n; i++)
-        for (int k = 0; k <= n; k++) {
-            if (k == i)
-                continue;
+        for (int k = 0; k < n; k++)
             for (int j = 0; j <= n; j++) {
-                ProbeA[k][j] = ProbeA[k][j] - ProbeA[i][j] * m;
-                ProbeB[k][j] = ProbeB[k][j] - ProbeB[i][j] * m;
+                RowsA[0][j] = RowsA[0][j] - RowsA[1][j] * mult;
+                RowsB[0][j] = RowsB[0][j] - RowsB[1][j] * mult;
             }
-        }
 }
 
-void BM_LoopShapeProbe(benchmark::State& state)
+void BM_PreviousStreamInL1(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    RandomMatrix(n);
-    std::memcpy(ProbeA, Matrix, sizeof Matrix);
-    std::memcpy(ProbeB, Matrix, sizeof Matrix);
+    RandomMatrix(1, 1, Matrix);
+    std::memcpy(RowsA, Matrix, sizeof RowsA);
+    std::memcpy(RowsB, Matrix, sizeof RowsB);
     for (auto _ : state) {
-        Eliminate(n, 1e-3);
+        StreamInL1(n, 1e-9);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_LoopShapeProbe)->Arg(199)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreviousStreamInL1)->Arg(199)->Unit(benchmark::kMicrosecond);
+
+// The arithmetic limit: the same number of multiply-subtract pairs, separate instructions, no
+// fused multiply-add, with nothing but registers: twelve independent chains x = x × c − d, enough
+// to keep both multiply and both add pipes busy through their latencies.
+typedef double Lanes4 __attribute__((vector_size(32)));
+typedef double Lanes2 __attribute__((vector_size(16)));
+
+template <typename Lanes> __attribute__((always_inline)) inline void Peak(int n, double* out)
+{
+    constexpr int lanes = sizeof(Lanes) / sizeof(double), chains = 12;
+    Lanes x[chains], c, d;
+    for (int r = 0; r < chains; r++)
+        for (int l = 0; l < lanes; l++)
+            x[r][l] = r + l;
+    for (int l = 0; l < lanes; l++) {
+        c[l] = 0.5;
+        d[l] = 1;
+    }
+    for (long step = static_cast<long>(Pairs(n)) / (chains * lanes); step > 0; step--)
+        for (auto& v : x)
+            v = v * c - d;
+    for (int r = 0; r < chains; r++)
+        for (int l = 0; l < lanes; l++)
+            out[r * lanes + l] = x[r][l];
+}
+
+__attribute__((target("avx2"), noinline)) void PeakAvx2(int n, double* out)
+{
+    Peak<Lanes4>(n, out);
+}
+
+__attribute__((noinline)) void PeakPortable(int n, double* out) { Peak<Lanes2>(n, out); }
+
+template <void (*peak)(int, double*)> void BM_Peak(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    double out[64];
+    for (auto _ : state) {
+        peak(n, out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["pairs/ns"] =
+        benchmark::Counter(Pairs(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Peak<PeakAvx2>)->Name("BM_ArithmeticPeak")->Arg(199)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peak<PeakPortable>)
+    ->Name("BM_PortableArithmeticPeak")
+    ->Arg(199)
+    ->Unit(benchmark::kMicrosecond);
 
 std::vector<double> Columns(int n)
 {
-    RandomMatrix(n);
+    RandomMatrix(n, n, Matrix);
     std::vector<double> a(static_cast<size_t>(n + 1) * (n + 1));
     for (int i = 0; i <= n; i++)
         for (int j = 0; j <= n; j++)
@@ -97,7 +150,6 @@ std::vector<double> Columns(int n)
 
 void BM_LapackInverse(benchmark::State& state)
 {
-    openblas_set_num_threads(1);
     const int n = static_cast<int>(state.range(0)), order = n + 1;
     const std::vector<double> original = Columns(n);
     std::vector<double> a;
@@ -115,7 +167,6 @@ BENCHMARK(BM_LapackInverse)->Arg(199)->Unit(benchmark::kMicrosecond);
 
 void BM_LapackSolve(benchmark::State& state)
 {
-    openblas_set_num_threads(1);
     const int n = static_cast<int>(state.range(0)), order = n + 1, one = 1;
     const std::vector<double> original = Columns(n);
     std::vector<double> a, b;
@@ -168,7 +219,7 @@ public:
 void Ratio(const RatioReporter& r, const std::string& a, const std::string& b)
 {
     if (r.seconds.count(a) && r.seconds.count(b))
-        std::printf("%-28s / %-28s = %.3f\n", a.c_str(), b.c_str(),
+        std::printf("%-28s / %-30s = %.3f\n", a.c_str(), b.c_str(),
                     r.seconds.at(a) / r.seconds.at(b));
 }
 
@@ -176,12 +227,24 @@ void Ratio(const RatioReporter& r, const std::string& a, const std::string& b)
 
 int main(int argc, char** argv)
 {
+    // OpenBLAS starts its thread pool when it is loaded, and idle pool threads that spin take
+    // the machine from whatever runs beside them: the benchmark runs again with one thread
+    // from the start.
+    if (!std::getenv("OPENBLAS_NUM_THREADS")) {
+        setenv("OPENBLAS_NUM_THREADS", "1", 1);
+        execv("/proc/self/exe", argv);
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (time per call, same run):\n");
-    Ratio(reporter, "BM_Invert/199", "BM_LoopShapeProbe/199");
+    Ratio(reporter, "BM_Invert/199", "BM_PreviousInvert/199");
     Ratio(reporter, "BM_Invert/199", "BM_LapackInverse/199");
+    Ratio(reporter, "BM_Invert/199", "BM_ArithmeticPeak/199");
+    Ratio(reporter, "BM_PreviousInvert/199", "BM_PreviousStreamInL1/199");
+    Ratio(reporter, "BM_PreviousInvert/199", "BM_ArithmeticPeak/199");
+    Ratio(reporter, "BM_PortableInvert/199", "BM_PortablePreviousInvert/199");
+    Ratio(reporter, "BM_PortableInvert/199", "BM_PortableArithmeticPeak/199");
     Ratio(reporter, "BM_Invert/199", "BM_LapackSolve/199");
     Ratio(reporter, "BM_WholeAnalysis/", "BM_Invert/199");
     benchmark::Shutdown();

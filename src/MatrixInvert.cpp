@@ -3,6 +3,64 @@
 #include <cassert>
 #include <cmath>
 
+// Invariant: every element of A and B receives exactly the operations of the plain Gauss-Jordan
+// routine, in the same order: the same interchanges, the same divisions by the pivot, and for
+// each elimination the same separate multiply and subtract, with the same multiplier and the
+// same pivot-row element. The routine only regroups them: a panel of a few pivots is applied to
+// each row in one pass over its columns, while that row stays in registers, so its bits are
+// those of the plain routine on every machine.
+
+namespace {
+
+constexpr int Panel = 8; // pivots applied to a row in one pass
+
+// Row a of A and row b of B receive the eliminations by the pivot rows P[t] of A and
+// P[Panel + t] of B with the multipliers m[t], t = 0..count - 1 in that order, over the columns
+// 0..n.
+template <int count>
+__attribute__((always_inline)) inline void Eliminate(double* __restrict a, double* __restrict b,
+                                                     const double (*P)[MaxDofs], const double m[],
+                                                     int n)
+{
+    for (int j = 0; j <= n; j++) {
+        double x = a[j], y = b[j];
+        for (int t = 0; t < count; t++) {
+            x = x - P[t][j] * m[t];
+            y = y - P[Panel + t][j] * m[t];
+        }
+        a[j] = x;
+        b[j] = y;
+    }
+}
+
+// The same for any count up to Panel, in at most four passes.
+__attribute__((always_inline)) inline void
+Eliminate(double* a, double* b, const double (*P)[MaxDofs], const double m[], int count, int n)
+{
+    static_assert(Panel == 8, "the passes below make up any count up to 8");
+    int t = 0;
+    if (count & 8)
+        Eliminate<8>(a, b, P + t, m + t, n), t += 8;
+    if (count & 4)
+        Eliminate<4>(a, b, P + t, m + t, n), t += 4;
+    if (count & 2)
+        Eliminate<2>(a, b, P + t, m + t, n), t += 2;
+    if (count & 1)
+        Eliminate<1>(a, b, P + t, m + t, n);
+}
+
+// The pivot rows of a panel, side by side: row t of A as P[t], of B as P[Panel + t].
+__attribute__((always_inline)) inline void Keep(double (*P)[MaxDofs], int t, const double* a,
+                                                const double* b, int n)
+{
+    for (int j = 0; j <= n; j++) {
+        P[t][j] = a[j];
+        P[Panel + t][j] = b[j];
+    }
+}
+
+} // namespace
+
 // Where the build allows it, an AVX2 clone is chosen at run time. The row operations are
 // elementwise, so a wider vector unit changes their speed, not their bits (no fused
 // multiply-add is enabled, and nothing is reassociated).
@@ -12,8 +70,11 @@ __attribute__((target_clones("avx2", "default")))
 void Invert(int n, const double C[][MaxDofs], double B[][MaxDofs])
 {
     double A[MaxDofs][MaxDofs];
-    double divide, mult, tempdouble;
-    int i, j, k, biggest;
+    double P[2 * Panel][MaxDofs]; // the pivot rows of the current panel, of A and of B
+    double V[MaxDofs][Panel];     // the forward sweep: each row's columns of the panel
+    double m[Panel];              // the backward sweep: one row's multipliers
+    double divide, tempdouble;
+    int i, j, k, s, t, biggest, first, last, width, count;
 
     assert(n < MaxDofs && "the order of the matrix is beyond its storage");
     if (n >= MaxDofs)
@@ -28,45 +89,72 @@ void Invert(int n, const double C[][MaxDofs], double B[][MaxDofs])
         B[i][i] = 1;
     }
 
-    // Forward sweep: pick the pivot, bring it to row i, scale its row, clear the column below.
-    // Every row operation covers all n + 1 columns of both A and B. A later row takes the pivot
-    // only when strictly larger in magnitude; a NaN candidate never does.
-    for (i = 0; i <= n; i++) {
-        if (i < n) {
-            biggest = i;
+    // Forward sweep, a panel of pivots first..first + width - 1 at a time. The rows below the
+    // panel's pivot rows receive its eliminations only at its end; meanwhile V carries their
+    // panel columns through the same eliminations, for the pivot searches and multipliers.
+    for (first = 0; first <= n; first += width) {
+        width = n + 1 - first < Panel ? n + 1 - first : Panel;
+        for (k = first; k <= n; k++)
+            for (t = 0; t < width; t++)
+                V[k][t] = A[k][first + t];
+        for (t = 0; t < width; t++) {
+            i = first + t;
+            // Pick the pivot (a later row only when strictly larger in magnitude, never a NaN)
+            // and interchange all n + 1 columns of both rows, and their panel columns.
+            if (i < n) {
+                biggest = i;
+                for (k = i + 1; k <= n; k++)
+                    if (std::fabs(V[k][t]) > std::fabs(V[biggest][t]))
+                        biggest = k;
+                for (j = 0; j <= n; j++) {
+                    tempdouble = A[i][j];
+                    A[i][j] = A[biggest][j];
+                    A[biggest][j] = tempdouble;
+                    tempdouble = B[i][j];
+                    B[i][j] = B[biggest][j];
+                    B[biggest][j] = tempdouble;
+                }
+                for (s = 0; s < width; s++) {
+                    tempdouble = V[i][s];
+                    V[i][s] = V[biggest][s];
+                    V[biggest][s] = tempdouble;
+                }
+            }
+            // Bring the pivot row through the panel's earlier eliminations, then scale it.
+            Eliminate(A[i], B[i], P, V[i], t, n);
+            divide = A[i][i];
+            for (j = 0; j <= n; j++) {
+                A[i][j] = A[i][j] / divide;
+                B[i][j] = B[i][j] / divide;
+            }
+            Keep(P, t, A[i], B[i], n);
+            // The rows below: this elimination on their later panel columns; V[k][t] is the
+            // multiplier.
             for (k = i + 1; k <= n; k++)
-                if (std::fabs(A[k][i]) > std::fabs(A[biggest][i]))
-                    biggest = k;
-            for (j = 0; j <= n; j++) {
-                tempdouble = A[i][j];
-                A[i][j] = A[biggest][j];
-                A[biggest][j] = tempdouble;
-                tempdouble = B[i][j];
-                B[i][j] = B[biggest][j];
-                B[biggest][j] = tempdouble;
-            }
+                for (s = t + 1; s < width; s++)
+                    V[k][s] = V[k][s] - A[i][first + s] * V[k][t];
         }
-        divide = A[i][i];
-        for (j = 0; j <= n; j++) {
-            A[i][j] = A[i][j] / divide;
-            B[i][j] = B[i][j] / divide;
-        }
-        for (k = i + 1; k <= n; k++) {
-            mult = A[k][i];
-            for (j = 0; j <= n; j++) {
-                A[k][j] = A[k][j] - A[i][j] * mult;
-                B[k][j] = B[k][j] - B[i][j] * mult;
-            }
-        }
+        // The panel's eliminations on every row below it, all columns, in one pass per row.
+        for (k = first + width; k <= n; k++)
+            Eliminate(A[k], B[k], P, V[k], width, n);
     }
 
-    // Backward sweep: clear the columns above the unit diagonal, last pivot first.
-    for (i = n; i >= 1; i--)
-        for (k = i - 1; k >= 0; k--) {
-            mult = A[k][i];
-            for (j = 0; j <= n; j++) {
-                A[k][j] = A[k][j] - A[i][j] * mult;
-                B[k][j] = B[k][j] - B[i][j] * mult;
+    // Backward sweep, a panel of pivots last..last - width + 1 at a time, last pivot first. Row k
+    // receives the eliminations by the panel's pivots above it; its multipliers are its columns
+    // of those pivots, each brought through the eliminations before it.
+    for (last = n; last >= 1; last -= width) {
+        width = last < Panel ? last : Panel;
+        Keep(P, 0, A[last], B[last], n);
+        for (k = last - 1; k >= 0; k--) {
+            count = last - k < width ? last - k : width;
+            for (t = 0; t < count; t++) {
+                m[t] = A[k][last - t];
+                for (s = 0; s < t; s++)
+                    m[t] = m[t] - P[s][last - t] * m[s];
             }
+            Eliminate(A[k], B[k], P, m, count, n);
+            if (count < width)
+                Keep(P, count, A[k], B[k], n);
         }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "model.h"
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -108,4 +109,14 @@ std::uint64_t SolutionBits()
     for (int r = 0; r <= last_dof; r++)
         mix(Flex[r], sizeof(double) * (last_dof + 1));
     return h;
+}
+
+void RandomMatrix(int n, unsigned seed, double M[][MaxDofs])
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::memset(M, 0, sizeof(double) * MaxDofs * MaxDofs);
+    for (int i = 0; i <= n; i++)
+        for (int j = 0; j <= n; j++)
+            M[i][j] = u(gen) + (i == j ? 2 * std::sqrt(n + 1.0) * (u(gen) < 0 ? -1 : 1) : 0);
 }

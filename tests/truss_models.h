@@ -2,6 +2,8 @@
 // would leave them.
 #pragma once
 
+#include "model.h"
+
 #include <cstdint>
 
 // Every table of the model back to zero, as at start-up, with nothing in use.
@@ -18,3 +20,8 @@ void BuildRandomStrip(int columns, unsigned seed);
 // FNV-1a over the bytes of the displacements and of the flexibility block: equal only when
 // every bit of the solution is.
 std::uint64_t SolutionBits();
+
+// A well-conditioned matrix of order n + 1 in the leading block of M, zeros elsewhere: entries
+// uniform in (-1, 1), the diagonal strengthened by 2√(n + 1) of a random sign. The same seed
+// gives the same matrix.
+void RandomMatrix(int n, unsigned seed, double M[][MaxDofs]);
