@@ -21,7 +21,14 @@ void ComputeTension();
 void WriteTensions();
 
 // Warnings on standard error for a structure whose results cannot be trusted: a member of zero
-// length, a free degree of freedom that nothing holds, a singular or nearly singular K.
+// length or beyond the range of double arithmetic, a free degree of freedom that nothing holds.
 void CheckMembers();
 void CheckFreeDofs();
-void CheckEquilibrium();
+
+// A mechanism, or a K so ill-conditioned that the printed digits cannot all be right, whatever
+// the loads; sets Mechanism and Mode.
+void CheckStability();
+
+// Every tension and every drawn coordinate that will not be a finite number, named.
+void CheckTensions();
+void CheckDrawing();

@@ -5,8 +5,18 @@
 
 namespace {
 
-const std::string Unstable = W + "the structure is unstable (its stiffness matrix is singular or "
-                                 "nearly so); its displacements and tensions are not valid\n";
+// The lines that follow a singular K whose inversion met a zero pivot.
+std::string Mechanism(const std::string& motion)
+{
+    return W + "the structure is a mechanism: " + motion +
+           "; its displacements and tensions are not valid\n";
+}
+const std::string NotFinite = W + "MemberTensions.txt: the tensions of members 0, 1 and 2 are not "
+                                  "finite numbers\n";
+std::string NotFiniteNodes(const char* nodes)
+{
+    return W + "structure.dxf: the deflected positions of nodes " + nodes + " are not finite\n";
+}
 
 TEST(Run, SoundStructureGetsNoWarning)
 {
@@ -72,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"nodes.txt", "3\n0 0 0\n1 0 2\n2 2 2\n3 2 0\n"},
                      {"loads.txt", "2 0 5\n-1\n"},
                      {"supports.txt", "0 0 0 1 3 0 3 1 -1\n"}},
-                    Unstable,
+                    Mechanism("node 1 can move in x (and 1 other degree of freedom with it)") +
+                        NotFinite + NotFiniteNodes("0, 1, 2 and 3"),
                     4}),
     [](const auto& info) { return info.param.name; });
 
