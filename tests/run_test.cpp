@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     W +
                         "member 2 has zero length (nodes 2 and 0 coincide); its stiffness and "
                         "tension are not numbers\n" +
-                        Unstable},
+                        NotFinite + NotFiniteNodes("0, 1 and 2")},
         WarningCase{"nodeHeldByNothing",
                     {{"members.txt", "2\n0 0 1 1000\n1 1 2 1000\n2 0 2 1000\n"},
                      {"nodes.txt", "3\n0 0 0\n1 4 0\n2 2 3\n3 9 9\n"},
@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"supports.txt", "0 0\n0 1\n1 1\n-1\n"}},
                     W + "node 3 is held by no member in the x direction and has no support\n" + W +
                         "node 3 is held by no member in the y direction and has no support\n" +
-                        Unstable,
+                        Mechanism("node 3 can move in x (and 1 other degree of freedom with it)") +
+                        NotFinite + NotFiniteNodes("0, 1, 2 and 3"),
                     4},
         WarningCase{"collinearBarsUnderCrossLoad",
                     {{"members.txt", "2\n0 0 1 1000\n1 1 2 1000\n2 2 3 1000\n"},
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"supports.txt", "0 0 0 1 3 0 3 1 -1\n"}},
                     W + "node 1 is held by no member in the y direction and has no support\n" + W +
                         "node 2 is held by no member in the y direction and has no support\n" +
-                        Unstable,
+                        Mechanism("node 1 can move in y (and 1 other degree of freedom with it)") +
+                        NotFinite + NotFiniteNodes("0, 1, 2 and 3"),
                     4},
         // A square without a diagonal folds: every dof is stiff alone, the whole is not.
         WarningCase{"mechanism",
