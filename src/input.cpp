@@ -24,31 +24,45 @@ std::string token;      // the token just read
 // The record of each member and node slot that last gave it, 0 while none has.
 int MemberRecord[MaxMembers];
 int NodeRecord[MaxNodes];
+// The record of loads.txt that gave each degree of freedom its load.
+int LoadRecord[MaxDofs];
+
+// Tokens longer than this are shown cut, with their length, so that a message stays a line.
+constexpr size_t ShownBytes = 40;
 
 // The token as the messages show it: bytes that do not print are written as \xHH.
 std::string Quoted()
 {
     static const char hex[] = "0123456789abcdef";
+    const bool cut = token.size() > ShownBytes;
     std::string shown = "\"";
-    for (const char c : token) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (size_t i = 0; i < token.size() && i < ShownBytes; i++) {
+        const auto byte = static_cast<unsigned char>(token[i]);
         if (byte >= 0x20 && byte < 0x7f) {
-            shown += c;
+            shown += token[i];
         } else {
             shown += "\\x";
             shown += hex[byte >> 4];
             shown += hex[byte & 15];
         }
     }
+    if (cut)
+        return shown + "...\" (a token of " + std::to_string(token.size()) + " characters)";
     return shown + "\"";
 }
 
-[[noreturn]] void InputError(const std::string& field, const std::string& what)
+// Where in the file the reader stands, for a message about `field`.
+std::string Place(const std::string& field)
 {
     std::string where = std::string(infile) + ": ";
     if (recordno > 0)
         where += std::string(recordkind) + " " + std::to_string(recordno) + ": ";
-    Fail(where + field + ": " + what);
+    return where + field + ": ";
+}
+
+[[noreturn]] void InputError(const std::string& field, const std::string& what)
+{
+    Fail(Place(field) + what);
 }
 
 void Warning(const std::string& what) { Warn(std::string(infile) + ": " + what); }
@@ -134,8 +148,11 @@ double TokenAsReal(const char* field)
     return value;
 }
 
+// Outside the records of a counted file the only read that can meet the end is the count's.
 [[noreturn]] void EndOfFile(const char* field)
 {
+    if (recordno == 0)
+        InputError(field, "the count is missing: the file holds no token");
     if (announced >= 0)
         InputError(field, "the file ends here, but " + std::to_string(announced) +
                               " records were announced");
@@ -164,6 +181,15 @@ int ReadCount(std::ifstream& in, const char* field)
     return last < 0 ? -1 : last;
 }
 
+// The message of a count limit ends the run with status 0, once it is surely written.
+[[noreturn]] void CountLimit(const char* message)
+{
+    std::cout << message << std::flush;
+    if (!std::cout)
+        Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
+    std::exit(0);
+}
+
 void CheckLeftovers(std::ifstream& in)
 {
     if (NextToken(in))
@@ -180,6 +206,18 @@ void CheckGivenTwice(int record[], int index, const char* what)
     record[index] = recordno;
 }
 
+// A bar's axial rigidity is positive; zero or negative is probably a slip of the pen.
+void CheckRigidity()
+{
+    const std::string member = "member " + std::to_string(Member);
+    if (EA[Member] < 0)
+        Warn(Place("axial rigidity") + Quoted() + " is negative, which no real bar has; " + member +
+             " is analysed with it as given");
+    else if (EA[Member] == 0)
+        Warn(Place("axial rigidity") + Quoted() + " is zero; " + member +
+             " carries no force and stiffens nothing");
+}
+
 std::string NodeRange()
 {
     return "outside the nodes 0.." + std::to_string(LastNode) + " of nodes.txt";
@@ -189,10 +227,8 @@ void ReadMembers()
 {
     BeginFile(mems, "members.txt", memsErrno, "member record");
     LastMember = ReadCount(mems, "last member index");
-    if (LastMember > MaxLastMember) {
-        std::cout << "Too many members\n";
-        std::exit(0);
-    }
+    if (LastMember > MaxLastMember)
+        CountLimit("Too many members\n");
     announced = LastMember + 1;
     for (tempint = 0; tempint <= LastMember; tempint++) {
         recordno = tempint + 1;
@@ -202,6 +238,7 @@ void ReadMembers()
         End[0][Member] = ReadInt(mems, "end 0 node");
         End[1][Member] = ReadInt(mems, "end 1 node");
         EA[Member] = ReadReal(mems, "axial rigidity");
+        CheckRigidity();
         CheckGivenTwice(MemberRecord, Member, "member");
     }
     recordno = 0;
@@ -217,10 +254,8 @@ void ReadNodes()
 {
     BeginFile(nods, "nodes.txt", nodsErrno, "node record");
     LastNode = ReadCount(nods, "last node index");
-    if (LastNode > MaxLastNode) {
-        std::cout << "Too many Nodes\n";
-        std::exit(0);
-    }
+    if (LastNode > MaxLastNode)
+        CountLimit("Too many Nodes\n");
     announced = LastNode + 1;
     for (tempint = 0; tempint <= LastNode; tempint++) {
         recordno = tempint + 1;
@@ -268,6 +303,16 @@ void ClearWorkingArrays()
     }
 }
 
+// The model reads nothing after the terminating number; a token there is probably a record
+// that a terminator put too early cuts off.
+void CheckAfterTerminator(std::ifstream& in, const char* listname)
+{
+    const std::string terminator = Quoted();
+    if (NextToken(in))
+        Warning("tokens follow the terminating negative node number " + terminator + " after the " +
+                std::to_string(recordno - 1) + " " + listname + " read; they are ignored");
+}
+
 // Reads the node number of a load or support record into Node; false at the terminating
 // negative number, or at the end of a file that lacks it.
 bool StartListRecord(std::ifstream& in, const char* listname)
@@ -278,8 +323,10 @@ bool StartListRecord(std::ifstream& in, const char* listname)
         return false;
     }
     Node = TokenAsInt("node number");
-    if (Node < 0)
+    if (Node < 0) {
+        CheckAfterTerminator(in, listname);
         return false;
+    }
     if (Node > LastNode)
         InputError("node number", Quoted() + " is " + NodeRange());
     return true;
@@ -299,7 +346,22 @@ void ReadLoads()
     for (recordno = 1; StartListRecord(lds, "loads"); recordno++) {
         ReadDirection(lds);
         Load[2 * Node + Direction] = ReadReal(lds, "load value");
+        LoadRecord[2 * Node + Direction] = recordno;
     }
+}
+
+// A support takes the load on its own degree of freedom whole: it moves nothing and is not
+// drawn, which is seldom what the load was written for.
+void CheckLoadOnSupport()
+{
+    const int dof = 2 * Node + Direction;
+    if (Load[dof] == 0)
+        return;
+    char value[NumberRoom];
+    Warn("loads.txt: load record " + std::to_string(LoadRecord[dof]) + ": the load " +
+         std::string(value, NumberText(value, Load[dof])) + " on node " + std::to_string(Node) +
+         " in " + (Direction == 0 ? "x" : "y") + " falls on a support (supports.txt support " +
+         "record " + std::to_string(recordno) + "); the support takes it, and it is not drawn");
 }
 
 void ReadSupports()
@@ -308,6 +370,7 @@ void ReadSupports()
     announced = -1;
     for (recordno = 1; StartListRecord(sup, "supports"); recordno++) {
         ReadDirection(sup);
+        CheckLoadOnSupport();
         Fixed[2 * Node + Direction] = 1;
         Load[2 * Node + Direction] = 0;
     }

@@ -34,5 +34,7 @@ void Run()
     CheckWritten(Tension, "MemberTensions.txt", TensionErrno);
     DrawStructure();
     CheckWritten(Picy, "structure.dxf", PicyErrno);
-    std::cout << "dxf file written, end of program.\n";
+    std::cout << "dxf file written, end of program.\n" << std::flush;
+    if (!std::cout)
+        Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
 }
