@@ -14,6 +14,8 @@ int memsErrno, nodsErrno, ldsErrno, supErrno, PicyErrno, TensionErrno;
 
 std::string InFolder(const std::string& folder, const char* name)
 {
+    if (folder == ".")
+        return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 

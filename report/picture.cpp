@@ -318,16 +318,20 @@ void PlaceLabel(Scene& scene, const std::vector<Pt>& centres, Pt u, int own, con
 // Direction of a degree of freedom in the picture, where y runs down.
 Pt Axis(int direction) { return direction == 0 ? Pt{1, 0} : Pt{0, -1}; }
 
+// A member leaving a node at more than 60° from a direction is not in its way.
+constexpr double SlantFree = 0.5;
+
 // How much a direction out of a node is in the way of the members there and the members near it:
 // lower is freer.
 double Crowding(const Drawing& d, int node, Pt out, double reach)
 {
     const Pt p = d.moved[node];
-    double crowding = -1;
+    double crowding = 0;
     for (const MemberResult& m : d.r.members)
         for (int e = 0; e <= 1; e++)
             if (m.end[e] == node && m.end[1 - e] != node)
-                crowding = std::max(crowding, Dot(Unit(d.moved[m.end[1 - e]] - p), out));
+                crowding =
+                    std::max(crowding, Dot(Unit(d.moved[m.end[1 - e]] - p), out) - SlantFree);
     const Box reachBox{p + (reach / 2 + NodeRadius + 2) * out, out, reach / 2, 3};
     for (size_t i = 0; i < d.scene.bars.size(); i++) {
         const MemberResult& m = d.r.members[d.scene.barMember[i]];

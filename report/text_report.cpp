@@ -2,7 +2,7 @@
 
 #include "texts.h"
 
-#include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -25,7 +25,11 @@ const char* Sense(double force) { return force > 0 ? " T" : force < 0 ? " C" : "
 
 void Title(std::ostream& out, const Results& r)
 {
-    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(r.folder) << '\n'
+    std::error_code error;
+    std::string folder = std::filesystem::absolute(r.folder, error).lexically_normal();
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(folder) << '\n'
         << Count(r.nodes.size(), "node") << ", " << Count(r.members.size(), "member") << ", "
         << Count(r.loads.size(), "load") << ", "
         << Count(r.reactions.size(), "restrained direction") << '\n';
@@ -41,7 +45,7 @@ void NodeTable(std::ostream& out, const Results& r)
         for (int d = 0; d <= 1; d++)
             if (n.fixed[d])
                 out << ' ' << DirectionName(d);
-        out << '\n';
+        out << (n.fixed[0] || n.fixed[1] ? "\n" : " -\n");
     }
 }
 
