@@ -1,11 +1,16 @@
 // Gauss-Jordan inversion on the matrices that show its faults.
 #include "MatrixInvert.h"
+#include "truss_models.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,18 +120,9 @@ TEST_F(InvertTest, TouchesNothingOutsideItsBlock)
     }
 }
 
-void Random(int n, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> u(-1, 1);
-    for (int i = 0; i <= n; i++)
-        for (int j = 0; j <= n; j++)
-            C[i][j] = u(gen) + (i == j ? 2 * std::sqrt(n + 1.0) * (u(gen) < 0 ? -1 : 1) : 0);
-}
-
 TEST_F(InvertTest, InPlaceGivesTheSameBits)
 {
-    Random(49, 3);
+    RandomMatrix(49, 3, C);
     Invert(49, C, B);
     std::memcpy(Same, C, sizeof C);
     Invert(49, Same, Same);
@@ -139,7 +135,7 @@ TEST_F(InvertTest, InPlaceGivesTheSameBits)
 TEST_F(InvertTest, ProductWithTheMatrixIsTheIdentity)
 {
     for (int n : {1, 2, 9, 50, 120, 199}) {
-        Random(n, 100 + n);
+        RandomMatrix(n, 100 + n, C);
         Invert(n, C, B);
         double worst = 0;
         for (int i = 0; i <= n; i++)
@@ -151,6 +147,162 @@ TEST_F(InvertTest, ProductWithTheMatrixIsTheIdentity)
             }
         EXPECT_LT(worst, 1e-12) << "n = " << n;
     }
+}
+
+// Gauss-Jordan inversion written out step by step, one row operation at a time, as the method
+// states it: the reference that Invert's panels must reproduce bit for bit.
+void ReferenceInvert(int n, const double C[][MaxDofs], double B[][MaxDofs])
+{
+    static double A[MaxDofs][MaxDofs];
+    for (int i = 0; i <= n; i++)
+        for (int j = 0; j <= n; j++)
+            A[i][j] = C[i][j];
+    for (int i = 0; i <= n; i++) {
+        for (int j = 0; j <= n; j++)
+            B[i][j] = 0;
+        B[i][i] = 1;
+    }
+    for (int i = 0; i <= n; i++) {
+        if (i < n) {
+            int biggest = i;
+            for (int k = i + 1; k <= n; k++)
+                if (std::fabs(A[k][i]) > std::fabs(A[biggest][i]))
+                    biggest = k;
+            for (int j = 0; j <= n; j++) {
+                std::swap(A[i][j], A[biggest][j]);
+                std::swap(B[i][j], B[biggest][j]);
+            }
+        }
+        const double divide = A[i][i];
+        for (int j = 0; j <= n; j++) {
+            A[i][j] = A[i][j] / divide;
+            B[i][j] = B[i][j] / divide;
+        }
+        for (int k = i + 1; k <= n; k++) {
+            const double mult = A[k][i];
+            for (int j = 0; j <= n; j++) {
+                A[k][j] = A[k][j] - A[i][j] * mult;
+                B[k][j] = B[k][j] - B[i][j] * mult;
+            }
+        }
+    }
+    for (int i = n; i >= 1; i--)
+        for (int k = i - 1; k >= 0; k--) {
+            const double mult = A[k][i];
+            for (int j = 0; j <= n; j++) {
+                A[k][j] = A[k][j] - A[i][j] * mult;
+                B[k][j] = B[k][j] - B[i][j] * mult;
+            }
+        }
+}
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+// The NaN that the arithmetic itself makes (its sign and payload are the machine's), and one that
+// differs from it only in the sign. When two NaN meet in a product, which one the result carries
+// depends on the order in which the compiler puts the operands, which the language leaves open
+// and which differed between builds of the routine before the panels too: with the foreign NaN
+// only the positions of the NaN must agree.
+const volatile double Zero = 0;
+const double NaN = Zero / Zero;
+const double ForeignNaN = std::copysign(NaN, -std::copysign(1.0, NaN));
+
+// Matrices of order n + 1 that take every path of the elimination: each fills C's block.
+struct Kind {
+    const char* name;
+    void (*fill)(int n, std::mt19937& gen);
+    bool nanSignOpen = false;
+};
+
+// Draws each entry from a few values, so that pivot candidates tie, multipliers are zero of
+// either sign and rows cancel exactly.
+void FromValues(int n, std::mt19937& gen, std::initializer_list<double> values)
+{
+    std::uniform_int_distribution<size_t> pick(0, values.size() - 1);
+    for (int i = 0; i <= n; i++)
+        for (int j = 0; j <= n; j++)
+            C[i][j] = values.begin()[pick(gen)];
+}
+
+// A well-conditioned matrix with infinities of both signs, NaN and zeros in a quarter of its rows.
+void Sprinkle(int n, std::mt19937& gen, double otherNaN)
+{
+    RandomMatrix(n, gen(), C);
+    std::uniform_int_distribution<int> at(0, n), what(0, 4);
+    for (int s = 0; s <= n / 4; s++)
+        C[at(gen)][at(gen)] =
+            std::initializer_list<double>{Inf, -Inf, NaN, otherNaN, 0.0}.begin()[what(gen)];
+}
+
+// Equal bits, or with the sign of NaN left open, NaN in the same places.
+bool SameBits(const double& a, const double& b, bool nanSignOpen)
+{
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): every bit must agree
+    return std::memcmp(&a, &b, sizeof a) == 0 || (nanSignOpen && std::isnan(a) && std::isnan(b));
+}
+
+const Kind Kinds[] = {
+    {"well conditioned", [](int n, std::mt19937& gen) { RandomMatrix(n, gen(), C); }},
+    {"negative pivots",
+     [](int n, std::mt19937& gen) {
+         RandomMatrix(n, gen(), C);
+         for (int i = 0; i <= n; i++)
+             C[i][i] = -std::fabs(C[i][i]);
+     }},
+    {"ties in the pivot column",
+     [](int n, std::mt19937& gen) {
+         FromValues(n, gen, {2, -2, 1, -1, 0.5, -0.5});
+     }},
+    {"signed zeros",
+     [](int n, std::mt19937& gen) {
+         FromValues(n, gen, {0.0, -0.0, 1, -1, 3});
+     }},
+    {"infinities and NaN", [](int n, std::mt19937& gen) { Sprinkle(n, gen, NaN); }},
+    {"infinities and NaN of both signs",
+     [](int n, std::mt19937& gen) { Sprinkle(n, gen, ForeignNaN); }, true},
+    {"exactly singular: two equal rows",
+     [](int n, std::mt19937& gen) {
+         RandomMatrix(n, gen(), C);
+         if (n > 0)
+             std::memcpy(C[n], C[n / 2], sizeof C[n]);
+     }},
+    {"exactly singular: a zero column",
+     [](int n, std::mt19937& gen) {
+         RandomMatrix(n, gen(), C);
+         for (int i = 0; i <= n; i++)
+             C[i][n / 3] = 0;
+     }},
+    {"magnitudes from 1e-300 to 1e300",
+     [](int n, std::mt19937& gen) {
+         std::uniform_real_distribution<double> exponent(-300, 300), u(-1, 1);
+         for (int i = 0; i <= n; i++)
+             for (int j = 0; j <= n; j++)
+                 C[i][j] = u(gen) * std::pow(10.0, exponent(gen));
+     }},
+};
+
+// Every n up to 24 crosses the panel edges of the elimination; 199 is the largest order.
+TEST_F(InvertTest, SameBitsAsTheReferenceOnEveryKindAndOrder)
+{
+    std::vector<int> orders;
+    for (int n = 0; n <= 24; n++)
+        orders.push_back(n);
+    orders.insert(orders.end(), {63, 100, 199});
+    for (const Kind& kind : Kinds)
+        for (int n : orders) {
+            std::mt19937 gen(1000 + n);
+            kind.fill(n, gen);
+            for (int i = 0; i < MaxDofs; i++)
+                for (int j = 0; j < MaxDofs; j++)
+                    B[i][j] = Same[i][j] = 7;
+            ReferenceInvert(n, C, Same);
+            Invert(n, C, B);
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): every bit must agree
+            for (int i = 0; i < MaxDofs; i++)
+                for (int j = 0; j < MaxDofs; j++)
+                    ASSERT_TRUE(SameBits(B[i][j], Same[i][j], kind.nanSignOpen))
+                        << kind.name << ", n = " << n << ": " << B[i][j] << " at " << i << ", " << j
+                        << " where the reference has " << Same[i][j];
+        }
 }
 
 } // namespace
