@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -203,8 +204,9 @@ double LabelSize(const Drawing& d)
         lengths.push_back(Length(d.at[m.end[1]] - d.at[m.end[0]]));
     if (lengths.empty())
         return 14;
-    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
-    return std::clamp(lengths[lengths.size() / 2] / 6, 9.0, 14.0);
+    const auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
+    std::nth_element(lengths.begin(), middle, lengths.end());
+    return std::clamp(*middle / 6, 9.0, 14.0);
 }
 
 void Place(Drawing& d)
@@ -539,6 +541,7 @@ void NodeNumber(Drawing& d, int node, std::vector<Pt> taken)
             if (m.end[e] == node && Length(d.moved[m.end[1 - e]] - p) > 0)
                 taken.push_back(Unit(d.moved[m.end[1 - e]] - p));
     std::vector<double> angles;
+    angles.reserve(taken.size());
     for (const Pt t : taken)
         angles.push_back(std::atan2(t.y, t.x));
     std::sort(angles.begin(), angles.end());
@@ -554,7 +557,8 @@ void NodeNumber(Drawing& d, int node, std::vector<Pt> taken)
     const double size = d.labelSize, w = TextWidth(text, size, true) + 4;
     std::vector<Pt> centres;
     for (int k = 0; k < 16; k++) {
-        const double a = best + (k % 2 == 0 ? 1 : -1) * ((k + 1) / 2) * Pi / 8;
+        const int step = (k + 1) / 2; // 0, -1, 1, -2, 2, ... sixteenths of a turn
+        const double a = best + (k % 2 == 0 ? step : -step) * Pi / 8;
         const Pt u{std::cos(a), std::sin(a)};
         const double reach = NodeRadius + 3 + std::fabs(u.x) * w / 2 + std::fabs(u.y) * size / 2;
         centres.push_back(p + reach * u);
@@ -598,9 +602,10 @@ void ForceLabel(Drawing& d, const MemberResult& m)
 {
     const bool zero = !(std::fabs(m.force) > ZeroForce * d.largestForce);
     const char* colour = ForceColour(d, m.force);
-    PlaceLabel(d.scene, Beside(d, m, BarHalfWidth(d, m) + 0.5 * d.labelSize + 1.5, -1), Along(d, m),
-               m.member,
-               {zero ? "0" : Short(m.force), d.labelSize, colour == ZeroColour ? "#606060" : colour});
+    PlaceLabel(
+        d.scene, Beside(d, m, BarHalfWidth(d, m) + 0.5 * d.labelSize + 1.5, -1), Along(d, m),
+        m.member,
+        {zero ? "0" : Short(m.force), d.labelSize, colour == ZeroColour ? "#606060" : colour});
 }
 
 // The member's number in its frame, on the side away from its force where there is room.
