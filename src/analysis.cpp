@@ -169,6 +169,10 @@ void CheckMembers()
                  Number(xDiff[0][Member]) + " and " + Number(xDiff[1][Member]) +
                  " square to zero, so its length comes out 0 and its stiffness and tension are "
                  "not numbers");
+        else if (!std::isfinite(L[Member]))
+            Warn(name + " is too long for double arithmetic: its projections " +
+                 Number(xDiff[0][Member]) + " and " + Number(xDiff[1][Member]) +
+                 " square beyond the range of a double, so it adds no stiffness");
         else if (EA[Member] != 0 && cube == 0)
             Warn(name + " is too short for double arithmetic: the cube of its length " +
                  Number(L[Member]) + " underflows to zero, so its stiffness is not finite");
@@ -199,8 +203,9 @@ void CheckFreeDofs()
                  " direction and has no support");
         else
             Warn(node + " has no stiffness in the " + Axis(this_dof) + " direction and no " +
-                 "support: " + Subject("member", "members") +
-                 " there, but the stiffness comes to zero in double arithmetic");
+                 "support: " + (listedcount > 1 ? "members " : "member ") + ListText() +
+                 (listedcount > 1 ? " reach" : " reaches") + " it there, but the stiffness " +
+                 "comes to zero in double arithmetic");
     }
 }
 
