@@ -187,8 +187,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"missingSupports", Without(Triangle(), "supports.txt"), 1,
                 P + "supports.txt: cannot be opened: No such file or directory"},
         BadCase{"emptyMembers", With(Triangle(), "members.txt", ""), 1,
-                P + "members.txt: last member index: the file ends here, but 0 records were "
-                    "announced"},
+                P + "members.txt: last member index: the count is missing: the file holds no "
+                    "token"},
+        BadCase{"emptyNodes", With(Triangle(), "nodes.txt", " \n"), 1,
+                P + "nodes.txt: last node index: the count is missing: the file holds no token"},
+        BadCase{
+            "longToken",
+            With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n2 " + std::string(100, '7') + "x 3\n"),
+            1,
+            P + "nodes.txt: node record 3: x coordinate: \"" + std::string(40, '7') +
+                "...\" (a token of 101 characters) is not a number"},
         BadCase{"fractionalCount", With(Triangle(), "members.txt", "2.5\n"), 1,
                 P + "members.txt: last member index: \"2.5\" is not a whole number"},
         BadCase{"trailingLetter", With(Triangle(), "members.txt", "2\n0 0 2x 1\n"), 1,
@@ -284,11 +292,58 @@ INSTANTIATE_TEST_SUITE_P(
                 With(Triangle(), "members.txt", Triangle()["members.txt"] + "3 0 2 1\n"), 0,
                 W + "members.txt: tokens follow the last of the 3 announced records; is the "
                     "count right?"},
+        BadCase{"negativeRigidity",
+                With(Triangle(), "members.txt", "2\n0 0 1 1000\n1 1 2 -1e3\n2 2 0 1000\n"), 0,
+                W + "members.txt: member record 2: axial rigidity: \"-1e3\" is negative, which no "
+                    "real bar has; member 1 is analysed with it as given"},
+        BadCase{"zeroRigidity",
+                With(Triangle(), "members.txt", "2\n0 0 1 1000\n1 1 2 1000\n2 2 0 0.0\n"), 0,
+                W + "members.txt: member record 3: axial rigidity: \"0.0\" is zero; member 2 "
+                    "carries no force and stiffens nothing"},
+        BadCase{"rigidityUnderflowsToZero",
+                With(Triangle(), "members.txt", "2\n0 0 1 1000\n1 1 2 1000\n2 2 0 1e-400\n"), 0,
+                W + "members.txt: member record 3: axial rigidity: \"1e-400\" is zero; member 2 "
+                    "carries no force and stiffens nothing"},
+        BadCase{"loadOnASupport", With(Triangle(), "loads.txt", "2 1 -10\n1 1 4.5\n-1\n"), 0,
+                W + "loads.txt: load record 2: the load 4.5 on node 1 in y falls on a support "
+                    "(supports.txt support record 3); the support takes it, and it is not drawn"},
+        BadCase{"loadsAfterTerminator", With(Triangle(), "loads.txt", "2 1 -10\n-1\n2 0 3\n"), 0,
+                W + "loads.txt: tokens follow the terminating negative node number \"-1\" after "
+                    "the 1 loads read; they are ignored"},
+        BadCase{"supportsAfterTerminator",
+                With(Triangle(), "supports.txt", "0 0\n0 1\n-2\n1 1\n-1\n"), 0,
+                W + "supports.txt: tokens follow the terminating negative node number \"-2\" "
+                    "after the 2 supports read; they are ignored"},
         BadCase{"nodesLeftOver", With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n2 2 3\n3 9 9\n"),
                 0,
                 W + "nodes.txt: tokens follow the last of the 3 announced records; is the "
                     "count right?"}),
     [](const auto& info) { return info.param.name; });
+
+// The twins of the warnings above: nothing here is probably a mistake.
+TEST(Input, NearMissesGetNoWarning)
+{
+    const Files quiet[] = {
+        With(Triangle(), "members.txt", "2\n0 0 1 1e-300\n1 1 2 1e-300\n2 2 0 1e-300\n"),
+        With(Triangle(), "loads.txt", "2 1 -10\n1 1 0\n-1\n \n\t\n"),
+        With(Triangle(), "supports.txt", "0 0\n0 1\n1 1\n-1"),
+        With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n2 2." + std::string(60, '0') + " 3\n")};
+    for (const Files& files : quiet) {
+        const Outcome o = RunTruss(files);
+        EXPECT_EQ(o.err, "") << files.at("members.txt") << files.at("loads.txt");
+        EXPECT_EQ(o.out, Closing);
+    }
+}
+
+// A bad token of ten million characters gives a message of one short line.
+TEST(Input, HugeTokenIsShownCut)
+{
+    const Outcome o = RunTruss(With(Triangle(), "loads.txt", std::string(10000000, 'x')));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "planetruss: loads.txt: load record 1: node number: \"" +
+                         std::string(40, 'x') +
+                         "...\" (a token of 10000000 characters) is not a whole number\n");
+}
 
 TEST(Input, UnreadableFileIsAnError)
 {
