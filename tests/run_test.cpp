@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
 namespace {
 
 // The lines that follow a singular K whose inversion met a zero pivot.
@@ -117,6 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"drawingOnAFullDisk", "ln -s /dev/full structure.dxf",
                    "planetruss: structure.dxf: cannot be written: No space left on device\n"}),
     [](const auto& info) { return info.param.name; });
+
+// Standard output on a full device: the line that ends the run is lost, and the run says so.
+TEST(Run, StandardOutputThatCannotBeWrittenIsAnError)
+{
+    for (const Files& files : {Triangle(), With(Triangle(), "members.txt", "200\n")}) {
+        const std::string dir = ScratchPath("full-device");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
+        for (const auto& [name, text] : files)
+            std::ofstream(dir + "/" + name) << text;
+        const std::string cmd = "cd '" + dir + "' && '" PLANETRUSS_BIN "' > /dev/full 2> err";
+        const int raw = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+        EXPECT_EQ(Slurp(dir + "/err"),
+                  "planetruss: standard output: cannot be written: No space left on device\n");
+    }
+}
 
 TEST(Run, EarlierOutputsAreGoneAtOnce)
 {
