@@ -2,6 +2,9 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 // Invariant: every element of A and B receives exactly the operations of the plain Gauss-Jordan
 // routine, in the same order: the same interchanges, the same divisions by the pivot, and for
@@ -59,6 +62,22 @@ __attribute__((always_inline)) inline void Keep(double (*P)[MaxDofs], int t, con
     }
 }
 
+// The pages from `from` to `to` made present at once, where the system offers it (Linux 5.14 on),
+// instead of one page fault at each first touch; elsewhere the request fails and changes nothing.
+// The contents stay as they are.
+inline void Populate(const void* from, const void* to)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(from) / page * page;
+    madvise(reinterpret_cast<void*>(first), reinterpret_cast<std::uintptr_t>(to) - first,
+            MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
 } // namespace
 
 // Where the build allows it, an AVX2 clone is chosen at run time. The row operations are
@@ -80,9 +99,17 @@ void Invert(int n, const double C[][MaxDofs], double B[][MaxDofs])
     if (n >= MaxDofs)
         return;
 
+    // The working copy and the identity. A's first element is written first, where the stack
+    // reaches furthest, so that the whole of A is mapped when its pages are made present.
+    if (n >= 0) {
+        A[0][0] = C[0][0];
+        Populate(A[0], A[n] + n + 1);
+    }
     for (i = 0; i <= n; i++)
         for (j = 0; j <= n; j++)
             A[i][j] = C[i][j];
+    if (n >= 0)
+        Populate(B[0], B[n] + n + 1);
     for (i = 0; i <= n; i++) {
         for (j = 0; j <= n; j++)
             B[i][j] = 0;
