@@ -10,7 +10,8 @@
 //   - status 0 with one of the three messages on standard output: after a count limit both
 //     output files are empty; after the closing line "MemberTensions.txt" has one line per
 //     member and "structure.dxf" 8 + 42 M + 38 N + 14 P lines for M members, N nodes and P
-//     load lines, as the model holds them.
+//     load lines, as the model holds them; and a number that is not finite stands in either
+//     file only where standard error has a warning about that file.
 //
 // Usage: planetruss_fuzz FILE|FOLDER...   (for afl-fuzz: planetruss_fuzz @@)
 #include "messages.h"
@@ -55,6 +56,19 @@ size_t CountLines(const std::string& text)
     for (char c : text)
         n += c == '\n';
     return n;
+}
+
+// Whether a line of the file, or the number after its last space, is a non-finite number as
+// the program spells it.
+bool HoldsNonFinite(const std::string& text)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string number = line.substr(line.rfind(' ') + 1);
+        if (number == "inf" || number == "-inf" || number == "nan" || number == "-nan")
+            return true;
+    }
+    return false;
 }
 
 [[noreturn]] void Lie(const fs::path& input, const std::string& what, const std::string& err)
@@ -174,6 +188,12 @@ void RunOne(const fs::path& input)
             "drawing lines " + std::to_string(CountLines(dxf)) + ", expected " +
                 std::to_string(expected),
             err);
+    for (const auto& [name, text] :
+         {std::pair<std::string, const std::string&>{"MemberTensions.txt", tensions},
+          {"structure.dxf", dxf}})
+        if (HoldsNonFinite(text) &&
+            err.find("planetruss: warning: " + name + ": ") == std::string::npos)
+            Lie(input, name + " holds a number that is not finite, and no warning says so", err);
 }
 
 } // namespace
