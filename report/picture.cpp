@@ -600,7 +600,7 @@ Pt Along(const Drawing& d, const MemberResult& m)
 // The force beside the member's middle, on its upper or left side where there is room.
 void ForceLabel(Drawing& d, const MemberResult& m)
 {
-    const bool zero = !(std::fabs(m.force) > ZeroForce * d.largestForce);
+    const bool zero = std::isfinite(m.force) && !(std::fabs(m.force) > ZeroForce * d.largestForce);
     const char* colour = ForceColour(d, m.force);
     PlaceLabel(
         d.scene, Beside(d, m, BarHalfWidth(d, m) + 0.5 * d.labelSize + 1.5, -1), Along(d, m),
