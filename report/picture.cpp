@@ -178,7 +178,7 @@ struct Drawing {
     std::vector<Pt> at, moved; // nodes undeflected and drawn, in pixels
     double labelSize = 14;
     double top = 0;
-    double largestForce = 0, largestArrow = 0;
+    double largestForce = 0;
     Scene scene;
 };
 
@@ -214,16 +214,18 @@ void Place(Drawing& d)
     const std::vector<double>& u = d.motion;
     const double k = d.picture.magnification;
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool first = true;
     for (size_t n = 0; n < d.r.nodes.size(); n++) {
         const NodeResult& node = d.r.nodes[n];
         for (const Pt p :
              {Pt{node.x, node.y}, Pt{node.x + k * u[2 * n], node.y + k * u[2 * n + 1]}}) {
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 continue;
-            x0 = n == 0 ? p.x : std::min(x0, p.x);
-            x1 = n == 0 ? p.x : std::max(x1, p.x);
-            y0 = n == 0 ? p.y : std::min(y0, p.y);
-            y1 = n == 0 ? p.y : std::max(y1, p.y);
+            x0 = first ? p.x : std::min(x0, p.x);
+            x1 = first ? p.x : std::max(x1, p.x);
+            y0 = first ? p.y : std::min(y0, p.y);
+            y1 = first ? p.y : std::max(y1, p.y);
+            first = false;
         }
     }
     const double w = x1 - x0, h = y1 - y0, room = Width - 2 * Margin;
@@ -346,32 +348,36 @@ double Crowding(const Drawing& d, int node, Pt out, double reach)
     return crowding;
 }
 
-// The freer of the two sides of a node along an axis; `prefer` wins a tie.
+// The freer of the two sides of a node along an axis; `axis` wins a tie.
 Pt FreeSide(const Drawing& d, int node, Pt axis, double reach)
 {
     const double plus = Crowding(d, node, axis, reach), minus = Crowding(d, node, -1 * axis, reach);
     return minus < plus - 1e-9 ? -1 * axis : axis;
 }
 
-const char* ForceColour(const Drawing& d, double force)
+// 1 for tension, -1 for compression, 0 for about zero or not a number.
+int Sense(const Drawing& d, double force)
 {
     if (!(std::fabs(force) > ZeroForce * d.largestForce))
-        return ZeroColour;
-    return force > 0 ? TensionColour : CompressionColour;
+        return 0;
+    return force > 0 ? 1 : -1;
+}
+
+const char* ForceColour(const Drawing& d, double force)
+{
+    const int sense = Sense(d, force);
+    return sense > 0 ? TensionColour : sense < 0 ? CompressionColour : ZeroColour;
 }
 
 const char* ForceClass(const Drawing& d, double force)
 {
-    if (!(std::fabs(force) > ZeroForce * d.largestForce))
-        return "zero";
-    return force > 0 ? "tension" : "compression";
+    const int sense = Sense(d, force);
+    return sense > 0 ? "tension" : sense < 0 ? "compression" : "zero";
 }
 
 double ForceWidth(const Drawing& d, double force)
 {
-    if (!(std::fabs(force) > ZeroForce * d.largestForce))
-        return 2;
-    return 2 + 6 * std::fabs(force) / d.largestForce;
+    return Sense(d, force) == 0 ? 2 : 2 + 6 * std::fabs(force) / d.largestForce;
 }
 
 void DrawUndeflected(Drawing& d)
@@ -600,7 +606,7 @@ Pt Along(const Drawing& d, const MemberResult& m)
 // The force beside the member's middle, on its upper or left side where there is room.
 void ForceLabel(Drawing& d, const MemberResult& m)
 {
-    const bool zero = std::isfinite(m.force) && !(std::fabs(m.force) > ZeroForce * d.largestForce);
+    const bool zero = std::isfinite(m.force) && Sense(d, m.force) == 0;
     const char* colour = ForceColour(d, m.force);
     PlaceLabel(
         d.scene, Beside(d, m, BarHalfWidth(d, m) + 0.5 * d.labelSize + 1.5, -1), Along(d, m),
@@ -829,7 +835,7 @@ double ChooseMagnification(const Results& r)
 
 void WritePicture(const Results& r, const PictureInfo& picture)
 {
-    Drawing d{r, picture, Motion(r), {}, {}, {}, 14, 0, 0, 0, {}};
+    Drawing d{r, picture, Motion(r), {}, {}, {}, 14, 0, 0, {}};
     const std::string svg = Document(d);
     std::ofstream out(picture.file, std::ios::binary);
     const int openerrno = out.is_open() ? 0 : errno;

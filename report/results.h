@@ -47,7 +47,7 @@ struct Results {
     std::vector<std::string> warnings;
     bool mechanism = false;
     std::vector<double> mode;    // per degree of freedom, for a mechanism
-    std::vector<DofForce> moves; // the degrees of freedom the mechanism moves; force unused
+    std::vector<DofForce> moves; // what the mechanism moves; force: the motion in its mode
     TensionsFile tensions = TensionsFile::Missing;
     bool tensionsOlder = false; // MemberTensions.txt is older than an input file
     bool finite = true;         // every displacement and force is a finite number
