@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <pthread.h>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +29,7 @@ void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
 void PreviousInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 void PortablePreviousInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 void PortableInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
+void UnpopulatedInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 
 namespace {
 
@@ -61,6 +64,50 @@ BENCHMARK(BM_Inversion<PortablePreviousInvert>)
     ->Name("BM_PortablePreviousInvert")
     ->Arg(199)
     ->Unit(benchmark::kMicrosecond);
+
+// A call as the program makes it, once, on pages never touched before: the inverse goes to a
+// fresh mapping and the call runs on a fresh stack, so that every page of the working copy and
+// of the inverse is new, as in a run of the program.
+template <void (*routine)(int, const double[][MaxDofs], double[][MaxDofs])>
+void BM_FirstCall(benchmark::State& state)
+{
+    static int n;
+    n = static_cast<int>(state.range(0));
+    RandomMatrix(n, n, Matrix);
+    const size_t stackSize = 1 << 20, inverseSize = sizeof(double) * MaxDofs * MaxDofs;
+    for (auto _ : state) {
+        void* stack = mmap(nullptr, stackSize, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        static void* inverse;
+        inverse =
+            mmap(nullptr, inverseSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstack(&attr, stack, stackSize);
+        pthread_t thread;
+        pthread_create(
+            &thread, &attr,
+            [](void*) -> void* {
+                routine(n, Matrix, static_cast<double(*)[MaxDofs]>(inverse));
+                return nullptr;
+            },
+            nullptr);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attr);
+        munmap(inverse, inverseSize);
+        munmap(stack, stackSize);
+    }
+}
+BENCHMARK(BM_FirstCall<Invert>)
+    ->Name("BM_FirstCall")
+    ->Arg(199)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstCall<UnpopulatedInvert>)
+    ->Name("BM_FirstCallUnpopulated")
+    ->Arg(199)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The previous routine's instruction stream, without its memory traffic: its n(n + 1) row
 // eliminations of A and B over n + 1 columns, on two rows of each that stay in L1.
@@ -245,6 +292,7 @@ int main(int argc, char** argv)
     Ratio(reporter, "BM_PreviousInvert/199", "BM_ArithmeticPeak/199");
     Ratio(reporter, "BM_PortableInvert/199", "BM_PortablePreviousInvert/199");
     Ratio(reporter, "BM_PortableInvert/199", "BM_PortableArithmeticPeak/199");
+    Ratio(reporter, "BM_FirstCall/199", "BM_FirstCallUnpopulated/199");
     Ratio(reporter, "BM_Invert/199", "BM_LapackSolve/199");
     Ratio(reporter, "BM_WholeAnalysis/", "BM_Invert/199");
     benchmark::Shutdown();
