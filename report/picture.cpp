@@ -176,6 +176,7 @@ struct Drawing {
     std::vector<double> motion;
     View view;
     std::vector<Pt> at, moved; // nodes undeflected and drawn, in pixels
+    Pt middle{0, 0};           // the centre of the drawn nodes
     double labelSize = 14;
     double top = 0;
     double largestForce = 0;
@@ -241,6 +242,8 @@ void Place(Drawing& d)
         const Pt m = d.view(node.x + k * u[2 * n], node.y + k * u[2 * n + 1]);
         d.moved.push_back(std::isfinite(m.x) && std::isfinite(m.y) ? m : d.at.back());
     }
+    for (const Pt m : d.moved)
+        d.middle = d.middle + (1.0 / static_cast<double>(d.moved.size())) * m;
     d.labelSize = LabelSize(d);
 }
 
@@ -538,7 +541,8 @@ std::vector<std::vector<Pt>> DrawSupportsAndArrows(Drawing& d)
     return sides;
 }
 
-// The node's number in the widest gap between the directions drawn from it.
+// The node's number in the widest gap between the directions drawn from it, outwards first.
+// `taken` holds the directions of its supports and arrows; its members are added here.
 void NodeNumber(Drawing& d, int node, std::vector<Pt> taken)
 {
     const Pt p = d.moved[node];
@@ -551,12 +555,20 @@ void NodeNumber(Drawing& d, int node, std::vector<Pt> taken)
     for (const Pt t : taken)
         angles.push_back(std::atan2(t.y, t.x));
     std::sort(angles.begin(), angles.end());
-    double best = -Pi / 4, widest = 0;
+    // A gap that opens away from the node's members is worth more: between them go the forces.
+    Pt inward{0, 0};
+    for (const Pt t : taken)
+        inward = inward + t;
+    const Pt outward = Length(inward) > 1e-6 ? -1 * Unit(inward) : Unit(p - d.middle);
+    double best = std::atan2(outward.y, outward.x), bestScore = 0;
     for (size_t i = 0; i < angles.size(); i++) {
         const double next = i + 1 < angles.size() ? angles[i + 1] : angles[0] + 2 * Pi;
-        if (next - angles[i] > widest) {
-            widest = next - angles[i];
-            best = (angles[i] + next) / 2;
+        const double bisector = (angles[i] + next) / 2;
+        const double score =
+            (next - angles[i]) * (1 + 0.5 * Dot({std::cos(bisector), std::sin(bisector)}, outward));
+        if (score > bestScore) {
+            bestScore = score;
+            best = bisector;
         }
     }
     const std::string text = std::to_string(node);
@@ -835,7 +847,7 @@ double ChooseMagnification(const Results& r)
 
 void WritePicture(const Results& r, const PictureInfo& picture)
 {
-    Drawing d{r, picture, Motion(r), {}, {}, {}, 14, 0, 0, {}};
+    Drawing d{r, picture, Motion(r), {}, {}, {}, {0, 0}, 14, 0, 0, {}};
     const std::string svg = Document(d);
     std::ofstream out(picture.file, std::ios::binary);
     const int openerrno = out.is_open() ? 0 : errno;
