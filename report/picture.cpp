@@ -409,13 +409,24 @@ void DrawMembers(Drawing& d)
     d.scene.svg += "</g>\n";
 }
 
+bool Moves(const Results& r, size_t node)
+{
+    for (const DofForce& move : r.moves)
+        if (static_cast<size_t>(move.node) == node)
+            return true;
+    return false;
+}
+
+// Node circles, filled where a mechanism moves the node.
 void DrawNodes(Drawing& d)
 {
     d.scene.svg += "<g id=\"nodes\" fill=\"#fff\" stroke=\"#303030\" stroke-width=\"1.5\">\n";
     for (size_t n = 0; n < d.moved.size(); n++) {
         const Pt p = d.moved[n];
         d.scene.svg += "<circle id=\"node-" + std::to_string(n) + "\"" + Attr("cx", p.x) +
-                       Attr("cy", p.y) + Attr("r", NodeRadius) + "/>\n";
+                       Attr("cy", p.y) + Attr("r", NodeRadius) +
+                       (Moves(d.r, n) ? std::string(" fill=\"") + MechanismColour + "\"" : "") +
+                       "/>\n";
         d.scene.taken.push_back({p, {1, 0}, NodeRadius + 1, NodeRadius + 1});
     }
     d.scene.svg += "</g>\n";
@@ -733,7 +744,8 @@ void Legend(const Drawing& d, std::string& svg)
         };
     };
     if (d.r.mechanism) {
-        Entry(svg, pen, 30, "the mechanism's motion, drawn at 1/15 of the truss's size",
+        Entry(svg, pen, 30,
+              "the mechanism's motion, drawn at 1/15 of the truss's size; moving nodes filled",
               bar(MechanismColour, 2.5));
     } else {
         Entry(svg, pen, 30, "tension", bar(TensionColour, 6));

@@ -138,7 +138,7 @@ def main():
         return 0 if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help") else 2
     report_bin, examples = sys.argv[1:]
     cases = {"triangle": TRIANGLE}
-    for name in ("warren-bridge", "howe-roof"):
+    for name in sorted(os.listdir(examples)):
         cases[name] = {}
         for f in INPUTS:
             with open(os.path.join(examples, name, f)) as text:
@@ -162,7 +162,9 @@ def main():
     if shutil.which("rsvg-convert") is None:
         print("skipped: the raster checks need rsvg-convert (Debian's librsvg2-bin)")
         return 1 if failures else 77
-    for name, (doc, root, svg) in drawn.items():
+    # Members that no other member crosses at its middle.
+    for name in ("triangle", "warren-bridge", "howe-roof"):
+        doc, root, svg = drawn[name]
         check_colours(name, doc, root, svg, 1600)
     print("%d failures" % len(failures))
     return 1 if failures else 0
