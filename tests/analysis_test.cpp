@@ -2,6 +2,7 @@
 #include "truss_fixture.h"
 
 #include "analysis.h"
+#include "messages.h"
 #include "truss_models.h"
 
 #include <cmath>
@@ -9,6 +10,9 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -255,6 +259,256 @@ TEST_F(MemberTensions, UnnamedSlotGetsANotANumberLine)
     Solve();
     const std::string lines = Tensions();
     EXPECT_TRUE(lines == "0  0\n1  nan\n" || lines == "0  0\n1  -nan\n") << lines;
+}
+
+} // namespace
+
+namespace {
+
+// The verdict of the analysis on the model as built: every warning it gave.
+std::vector<std::string> given;
+
+void Collect(const std::string& what) { given.push_back(what); }
+
+std::vector<std::string> Verdict()
+{
+    given.clear();
+    WarningSeen = Collect;
+    Analyse();
+    WarningSeen = nullptr;
+    return given;
+}
+
+// An independent solve in long double (64 bits of mantissa against 53): K assembled from the
+// input, the supports as unit rows and columns, Gaussian elimination with partial pivoting,
+// then the forces.
+std::vector<long double> ReferenceTensions()
+{
+    const int n = last_dof + 1;
+    std::vector<std::vector<long double>> k(n, std::vector<long double>(n + 1, 0));
+    for (int m = 0; m <= LastMember; m++) {
+        const int ends[2] = {End[0][m], End[1][m]};
+        const long double d[2] = {static_cast<long double>(x[0][ends[1]]) - x[0][ends[0]],
+                                  static_cast<long double>(x[1][ends[1]]) - x[1][ends[0]]};
+        const long double length = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+        for (int i = 0; i < 2; i++)
+            for (int j = 0; j < 2; j++)
+                for (int e = 0; e < 2; e++)
+                    for (int f = 0; f < 2; f++)
+                        k[2 * ends[e] + i][2 * ends[f] + j] +=
+                            (e == f ? 1 : -1) * EA[m] / (length * length * length) * d[i] * d[j];
+    }
+    for (int r = 0; r < n; r++) {
+        k[r][n] = Load[r];
+        if (Fixed[r])
+            for (int c = 0; c < n; c++)
+                k[r][c] = k[c][r] = r == c;
+    }
+    for (int p = 0; p < n; p++) {
+        int best = p;
+        for (int r = p + 1; r < n; r++)
+            if (std::fabs(k[r][p]) > std::fabs(k[best][p]))
+                best = r;
+        std::swap(k[p], k[best]);
+        for (int r = p + 1; r < n; r++) {
+            const long double f = k[r][p] / k[p][p];
+            for (int c = p; c <= n; c++)
+                k[r][c] -= f * k[p][c];
+        }
+    }
+    std::vector<long double> u(n);
+    for (int r = n - 1; r >= 0; r--) {
+        long double sum = k[r][n];
+        for (int c = r + 1; c < n; c++)
+            sum -= k[r][c] * u[c];
+        u[r] = sum / k[r][r];
+    }
+    std::vector<long double> tensions;
+    for (int m = 0; m <= LastMember; m++) {
+        const int a = End[0][m], b = End[1][m];
+        const long double d[2] = {static_cast<long double>(x[0][b]) - x[0][a],
+                                  static_cast<long double>(x[1][b]) - x[1][a]};
+        tensions.push_back(EA[m] / (d[0] * d[0] + d[1] * d[1]) *
+                           ((u[2 * b] - u[2 * a]) * d[0] + (u[2 * b + 1] - u[2 * a + 1]) * d[1]));
+    }
+    return tensions;
+}
+
+// Largest error of the computed forces against the reference, relative to the largest force:
+// below 5e-7 the six printed digits of the forces that matter are right, above 5e-6 the sixth
+// is wrong.
+double ForceError()
+{
+    const std::vector<long double> reference = ReferenceTensions();
+    long double largest = 0, error = 0;
+    for (Member = 0; Member <= LastMember; Member++) {
+        ComputeTension();
+        largest = std::fmax(largest, std::fabs(reference[Member]));
+        error = std::fmax(error, std::fabs(MemberTension - reference[Member]));
+    }
+    return static_cast<double>(error / largest);
+}
+
+// Six Warren panels of 4 by 3 under 100 down at each inner bottom node, on a pin and a roller.
+void BuildWarren(double (*rigidity)(int member))
+{
+    ClearModel();
+    const int panels = 6;
+    LastNode = 2 * panels;
+    last_dof = 2 * LastNode + 1;
+    for (int i = 0; i <= panels; i++)
+        x[0][i] = 4.0 * i;
+    for (int k = 0; k < panels; k++) {
+        x[0][panels + 1 + k] = 4.0 * k + 2;
+        x[1][panels + 1 + k] = 3;
+    }
+    auto bar = [rigidity](int a, int b) {
+        LastMember++;
+        End[0][LastMember] = a;
+        End[1][LastMember] = b;
+        EA[LastMember] = rigidity(LastMember);
+    };
+    for (int i = 0; i < panels; i++)
+        bar(i, i + 1);
+    for (int k = 0; k + 1 < panels; k++)
+        bar(panels + 1 + k, panels + 2 + k);
+    for (int k = 0; k < panels; k++) {
+        bar(k, panels + 1 + k);
+        bar(panels + 1 + k, k + 1);
+    }
+    for (int n = 1; n < panels; n++)
+        Load[2 * n + 1] = -100;
+    Fixed[0] = Fixed[1] = Fixed[2 * panels + 1] = 1;
+}
+
+// Every rigidity, or every coordinate, times a factor: neither changes what is sound.
+void Scale(double rigidities, double lengths)
+{
+    for (int m = 0; m <= LastMember; m++)
+        EA[m] *= rigidities;
+    for (int n = 0; n <= LastNode; n++) {
+        x[0][n] *= lengths;
+        x[1][n] *= lengths;
+    }
+    std::memset(K, 0, sizeof K);
+    std::memset(delta, 0, sizeof delta);
+}
+
+struct SpreadCase {
+    const char* name;
+    double (*rigidity)(int member);
+    bool sound;
+};
+
+const SpreadCase Spreads[] = {
+    // Chords of 1e10 on a web of 1.
+    {"stiffChords", [](int m) { return m < 11 ? 1e10 : 1.0; }, true},
+    // A web of 1e10 between chords of 1, or alternate bars of 1 and 1e10: at some node a soft
+    // bar alone stops stiff ones turning, and the sixth digit goes.
+    {"stiffWeb", [](int m) { return m < 11 ? 1.0 : 1e10; }, false},
+    // The three left panels of 1e10, the three right ones of 1 (bottom chords 0..5, top
+    // chords 6..10, the two diagonals of panel k 11 + 2k and 12 + 2k).
+    {"stiffLeft",
+     [](int m) { return m < 3 || (m >= 6 && m < 8) || (m >= 11 && m < 17) ? 1e10 : 1.0; }, false},
+    {"alternate", [](int m) { return m % 2 == 1 ? 1e10 : 1.0; }, false},
+};
+
+TEST(Soundness, RigiditiesOverTenOrdersAreWarnedOnlyWhereTheDigitsGo)
+{
+    for (const SpreadCase& c : Spreads)
+        for (const auto& [rigidities, lengths] :
+             {std::pair{1.0, 1.0}, {1e9, 1.0}, {1e-9, 1.0}, {1.0, 1e3}, {1e9, 1e-3}}) {
+            SCOPED_TRACE(std::string(c.name) + " rigidities × " + std::to_string(rigidities) +
+                         ", lengths × " + std::to_string(lengths));
+            BuildWarren(c.rigidity);
+            Scale(rigidities, lengths);
+            const std::vector<std::string> warnings = Verdict();
+            const double error = ForceError();
+            EXPECT_EQ(Mechanism, 0);
+            if (c.sound) {
+                EXPECT_TRUE(warnings.empty()) << warnings.front();
+                EXPECT_LT(error, 5e-7);
+            } else {
+                ASSERT_EQ(warnings.size(), 1u);
+                EXPECT_EQ(warnings[0].rfind("the structure is nearly singular", 0), 0u);
+                EXPECT_GT(error, 5e-6);
+            }
+        }
+}
+
+// The random strips of the equilibrium test, sound; with one diagonal taken out (its rigidity
+// made zero), each is a mechanism whose mode K turns into nothing but rounding.
+TEST(Soundness, MechanismsAreFoundWithTheirModeLoadedOrNot)
+{
+    for (int columns : {2, 5, 17, 34, 50})
+        for (const bool loaded : {true, false})
+            for (const bool cut : {false, true}) {
+                SCOPED_TRACE(std::to_string(columns) + " columns" + (loaded ? ", loaded" : "") +
+                             (cut ? ", a diagonal cut" : ""));
+                BuildRandomStrip(columns, columns);
+                if (!loaded)
+                    std::memset(Load, 0, sizeof Load);
+                if (cut)
+                    EA[4 * (columns / 2) - 1] = 0;
+                const std::vector<std::string> warnings = Verdict();
+                if (!cut) {
+                    EXPECT_TRUE(warnings.empty()) << warnings.front();
+                    EXPECT_EQ(Mechanism, 0);
+                    for (int d = 0; d <= last_dof; d++)
+                        EXPECT_EQ(Mode[d], 0);
+                    continue;
+                }
+                ASSERT_FALSE(warnings.empty());
+                EXPECT_EQ(warnings[0].rfind("the structure is a mechanism: node ", 0), 0u)
+                    << warnings[0];
+                EXPECT_EQ(Mechanism, 1);
+                double largest = 0, force = 0, scale = 0;
+                for (int r = 0; r <= last_dof; r++) {
+                    largest = std::fmax(largest, std::fabs(Mode[r]));
+                    double sum = 0;
+                    for (int c = 0; c <= last_dof; c++) {
+                        sum += K[r][c] * Mode[c];
+                        scale = std::fmax(scale, std::fabs(K[r][c]));
+                    }
+                    if (!Fixed[r])
+                        force = std::fmax(force, std::fabs(sum));
+                    else
+                        EXPECT_EQ(Mode[r], 0);
+                }
+                EXPECT_EQ(largest, 1);
+                EXPECT_LT(force, 1e-9 * scale);
+            }
+}
+
+// A bar hanging from the apex of a held triangle turns about the apex: its free end moves
+// across the bar and nothing else moves.
+TEST(Soundness, HangingBarModeIsItsTurn)
+{
+    ClearModel();
+    LastNode = 3;
+    last_dof = 7;
+    const double px[] = {0, 4, 2, 2.75}, py[] = {0, 0, 3, 4.03};
+    for (int n = 0; n <= 3; n++) {
+        x[0][n] = px[n];
+        x[1][n] = py[n];
+    }
+    const int ends[][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}};
+    LastMember = 3;
+    for (int m = 0; m <= 3; m++) {
+        End[0][m] = ends[m][0];
+        End[1][m] = ends[m][1];
+        EA[m] = 1;
+    }
+    Fixed[0] = Fixed[1] = Fixed[3] = 1;
+    const std::vector<std::string> warnings = Verdict();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "the structure is a mechanism: node 3 can move in x (and 1 other degree "
+                           "of freedom with it); its displacements and tensions are not valid");
+    EXPECT_EQ(Mechanism, 1);
+    EXPECT_EQ(Mode[6], 1);
+    EXPECT_NEAR(Mode[7], -0.75 / 1.03, 1e-9);
+    for (int d = 0; d < 6; d++)
+        EXPECT_NEAR(Mode[d], 0, 1e-9) << d;
 }
 
 } // namespace
