@@ -113,7 +113,7 @@ BENCHMARK(BM_FirstCall<UnpopulatedInvert>)
 // eliminations of A and B over n + 1 columns, on two rows of each that stay in L1.
 double RowsA[2][MaxDofs], RowsB[2][MaxDofs];
 
-__attribute__((target_clones("avx2", "default"), noinline)) void StreamInL1(int n, double mult)
+__attribute__((target_clones("avx2", "default"))) void StreamInL1(int n, double mult)
 {
     for (int i = 0; i <= n; i++)
         for (int k = 0; k < n; k++)
@@ -145,7 +145,7 @@ typedef double Lanes2 __attribute__((vector_size(16)));
 template <typename Lanes> __attribute__((always_inline)) inline void Peak(int n, double* out)
 {
     constexpr int lanes = sizeof(Lanes) / sizeof(double), chains = 12;
-    Lanes x[chains], c, d;
+    Lanes x[chains]{}, c{}, d{};
     for (int r = 0; r < chains; r++)
         for (int l = 0; l < lanes; l++)
             x[r][l] = r + l;

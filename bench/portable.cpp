@@ -4,5 +4,5 @@
 #define PLANETRUSS_VECTOR_CLONES 0
 #define Invert PortableInvert
 #define PreviousInvert PortablePreviousInvert
-#include "../src/MatrixInvert.cpp"
-#include "previous_invert.cpp"
+#include "../src/MatrixInvert.cpp" // NOLINT(bugprone-suspicious-include): once more
+#include "previous_invert.cpp"     // NOLINT(bugprone-suspicious-include): once more

@@ -3,4 +3,4 @@
 #include <sys/mman.h>
 #undef MADV_POPULATE_WRITE
 #define Invert UnpopulatedInvert
-#include "../src/MatrixInvert.cpp"
+#include "../src/MatrixInvert.cpp" // NOLINT(bugprone-suspicious-include): once more

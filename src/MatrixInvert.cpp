@@ -69,9 +69,9 @@ inline void Populate(const void* from, const void* to)
 {
 #ifdef MADV_POPULATE_WRITE
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto first = reinterpret_cast<std::uintptr_t>(from) / page * page;
-    madvise(reinterpret_cast<void*>(first), reinterpret_cast<std::uintptr_t>(to) - first,
-            MADV_POPULATE_WRITE);
+    const char* first =
+        static_cast<const char*>(from) - reinterpret_cast<std::uintptr_t>(from) % page;
+    madvise(const_cast<char*>(first), static_cast<const char*>(to) - first, MADV_POPULATE_WRITE);
 #else
     (void)from;
     (void)to;

@@ -1,47 +1,93 @@
 #!/usr/bin/env bash
-# Measures the figures of docs/performance.md in one go, on this machine and at this moment:
-# the benchmark (with its ratios), a whole run of the largest example under hyperfine set
-# against one Invert call measured just before and after it, the instruction count of that run
-# under callgrind, and the plot of time against n.
+# Measures the figures of docs/performance.md in one go, on this machine and at this moment: the
+# benchmark with its ratios (Invert against the previous routine, OpenBLAS with one thread, the
+# arithmetic peak, the portable path, a first call with and without its pages made present at
+# once); whole runs of the largest example under hyperfine, side by side with a previous
+# release's program when one is given; the instruction count of a run under callgrind; the plot
+# of time against n; and, with a previous program, a byte-for-byte comparison of the outputs of
+# both on every example and fuzz-corpus input.
 #
-# Usage: tools/performance_report.sh      (needs hyperfine, valgrind, python3-matplotlib)
+# Usage: tools/performance_report.sh [PREVIOUS_PROGRAM]
+#   (needs hyperfine, valgrind, python3-matplotlib; PLANETRUSS_BUILD names the build folder,
+#   build/release by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
-out=build/release/performance
+root=$PWD
+previous=${1:+$(realpath "$1")}
+build=${PLANETRUSS_BUILD:-build/release}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target planetruss planetruss_bench >/dev/null
+build=$(realpath "$build")
+out=$build/performance
 mkdir -p "$out"
-bench=build/release/bench/planetruss_bench
-program=$PWD/build/release/planetruss
+program=$build/planetruss
 python=$(command -v /usr/bin/python3 || command -v python3)
 
-invert() {
-  "$bench" --benchmark_filter='BM_Invert/199$' --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true --benchmark_out="$out/invert.json" \
-    --benchmark_out_format=json >/dev/null 2>&1
-  "$python" -c 'import json,sys; print([r["real_time"] for r in json.load(open(sys.argv[1]))["benchmarks"] if r.get("aggregate_name") == "median"][0])' "$out/invert.json"
-}
-
-"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+echo "== benchmark (medians of five repetitions)"
+"$build/bench/planetruss_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$out/bench.json" --benchmark_out_format=json
 "$python" tools/plot_growth.py "$out/bench.json" docs/invert-growth.png
 
 scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 cp examples/pratt-100-nodes/*.txt "$scratch"
-before=$(invert)
-(cd "$scratch" && hyperfine -N --warmup 20 --runs 300 --export-json "$PWD/run.json" "$program" >/dev/null)
-after=$(invert)
-run=$("$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"] * 1e6)' "$scratch/run.json")
-(cd "$scratch" && valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$program" 2>callgrind.log >/dev/null)
-instructions=$(grep -o 'refs: *[0-9,]*' "$scratch/callgrind.log" | tr -dc 0-9)
-rm -rf "$scratch"
+cd "$scratch"
 
-"$python" - "$before" "$after" "$run" "$instructions" <<'PY'
-import sys
-before, after, run, instructions = map(float, sys.argv[1:])
-invert = (before + after) / 2
-print(f"\nInvert n = 199, median per call: {before:.0f} us before, {after:.0f} us after the whole runs")
-print(f"whole run of the largest example (hyperfine median): {run:.0f} us")
-print(f"whole run / one Invert call = {run / invert:.2f}")
-print(f"instructions of the whole run (callgrind): {instructions:,.0f}")
+echo
+echo "== whole runs of the largest example (hyperfine, process start to exit)"
+if [ -n "$previous" ]; then
+  # Both orders, so that a drift of the machine's load shows as a difference between them.
+  hyperfine -N --warmup 30 --runs 300 --export-json "$out/run.json" "$previous" "$program"
+  hyperfine -N --warmup 30 --runs 300 --export-json "$out/run-reversed.json" "$program" "$previous"
+  "$python" - "$out/run.json" "$out/run-reversed.json" <<'PY'
+import json, sys
+for name in sys.argv[1:]:
+    results = json.load(open(name))["results"]
+    median = {r["command"]: r["median"] for r in results}
+    old, new = (results[0]["command"], results[1]["command"]) if "run.json" in name else \
+        (results[1]["command"], results[0]["command"])
+    print(f"whole run / previous release, medians: {median[new] * 1e3:.2f} ms / "
+          f"{median[old] * 1e3:.2f} ms = {median[new] / median[old]:.3f}")
 PY
+else
+  hyperfine -N --warmup 30 --runs 300 --export-json "$out/run.json" "$program"
+fi
+
+echo
+echo "== instructions of a whole run (callgrind)"
+for p in $previous "$program"; do
+  valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$p" 2>callgrind.log >/dev/null
+  total=$(grep -o 'refs: *[0-9,]*' callgrind.log | tr -dc 0-9)
+  invert=$(callgrind_annotate callgrind.out 2>/dev/null | grep -m1 ' Invert' | awk '{print $1}' |
+    tr -dc 0-9)
+  echo "$p: $total instructions, ${invert:-?} in Invert"
+done
+
+if [ -n "$previous" ]; then
+  echo
+  echo "== outputs against the previous program, byte for byte"
+  inputs=0 differing=0
+  for input in "$root"/examples/* "$root"/fuzz/corpus/*; do
+    for side in new old; do
+      rm -rf "$side" && mkdir "$side"
+      if [ -d "$input" ]; then
+        cp "$input"/*.txt "$side"
+      else # a fuzz input: the four files, apart at the first three NUL bytes
+        "$python" -c 'import sys
+parts = open(sys.argv[1], "rb").read().split(b"\0", 3)
+for name, part in zip(["members.txt", "nodes.txt", "loads.txt", "supports.txt"], parts):
+    open(sys.argv[2] + "/" + name, "wb").write(part)' "$input" "$side"
+      fi
+    done
+    (cd new && set +e && "$program" >stdout.txt 2>/dev/null; echo $? >status.txt)
+    (cd old && set +e && "$previous" >stdout.txt 2>/dev/null; echo $? >status.txt)
+    inputs=$((inputs + 1))
+    for f in stdout.txt status.txt MemberTensions.txt structure.dxf; do
+      if ! cmp -s "new/$f" "old/$f"; then
+        echo "differs: $input $f"
+        differing=$((differing + 1))
+      fi
+    done
+  done
+  echo "$inputs inputs, $differing output files differ"
+fi
