@@ -23,10 +23,11 @@ run=$(mktemp -d)
 cp "$example"/{members,nodes,loads,supports}.txt "$run"
 (cd "$run" && /usr/bin/planetruss)
 cmp "$run/MemberTensions.txt" "$example/expected-MemberTensions.txt"
-if [[ -x /usr/bin/planetruss-report ]]; then
-  /usr/bin/planetruss-report "$run" >/dev/null
-  test -s "$run/report.svg"
-fi
-man -w planetruss >/dev/null 2>&1 || test -f /usr/share/man/man1/planetruss.1
+/usr/bin/planetruss-report "$run" | grep -q "MemberTensions.txt matches"
+test -s "$run/report.svg"
+for page in planetruss planetruss-report; do
+  test -f "/usr/share/man/man1/$page.1"
+done
+test -f /usr/share/doc/planetruss/copyright
 rm -rf "$run"
 echo "package installed, ran and removed"
