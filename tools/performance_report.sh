@@ -36,18 +36,23 @@ cd "$scratch"
 echo
 echo "== whole runs of the largest example (hyperfine, process start to exit)"
 if [ -n "$previous" ]; then
-  # Both orders, so that a drift of the machine's load shows as a difference between them.
-  hyperfine -N --warmup 30 --runs 300 --export-json "$out/run.json" "$previous" "$program"
-  hyperfine -N --warmup 30 --runs 300 --export-json "$out/run-reversed.json" "$program" "$previous"
-  "$python" - "$out/run.json" "$out/run-reversed.json" <<'PY'
-import json, sys
-for name in sys.argv[1:]:
-    results = json.load(open(name))["results"]
-    median = {r["command"]: r["median"] for r in results}
-    old, new = (results[0]["command"], results[1]["command"]) if "run.json" in name else \
-        (results[1]["command"], results[0]["command"])
-    print(f"whole run / previous release, medians: {median[new] * 1e3:.2f} ms / "
-          f"{median[old] * 1e3:.2f} ms = {median[new] / median[old]:.3f}")
+  # Twenty rounds of 30 runs each, the order of the two programs alternating, so that a drift of
+  # the machine's load falls on both alike; the ratio is that of the medians over all rounds.
+  for round in $(seq 20); do
+    if ((round % 2)); then pair=("$previous" "$program"); else pair=("$program" "$previous"); fi
+    hyperfine -N --warmup 5 --runs 30 --export-json "$out/run-$round.json" "${pair[@]}" >/dev/null
+  done
+  "$python" - "$previous" "$program" "$out"/run-*.json <<'PY'
+import json, statistics, sys
+old, new, *files = sys.argv[1:]
+times = {old: [], new: []}
+for name in files:
+    for result in json.load(open(name))["results"]:
+        times[result["command"]] += result["times"]
+m_old, m_new = statistics.median(times[old]), statistics.median(times[new])
+print(f"previous release: median {m_old * 1e3:.2f} ms of {len(times[old])} runs")
+print(f"this build:       median {m_new * 1e3:.2f} ms of {len(times[new])} runs")
+print(f"whole run / previous release = {m_new / m_old:.3f}")
 PY
 else
   hyperfine -N --warmup 30 --runs 300 --export-json "$out/run.json" "$program"
@@ -58,8 +63,8 @@ echo "== instructions of a whole run (callgrind)"
 for p in $previous "$program"; do
   valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$p" 2>callgrind.log >/dev/null
   total=$(grep -o 'refs: *[0-9,]*' callgrind.log | tr -dc 0-9)
-  invert=$(callgrind_annotate callgrind.out 2>/dev/null | grep -m1 ' Invert' | awk '{print $1}' |
-    tr -dc 0-9)
+  invert=$(callgrind_annotate callgrind.out 2>/dev/null | grep ':Invert(' |
+    awk '{gsub(",", "", $1); s += $1} END {print s}')
   echo "$p: $total instructions, ${invert:-?} in Invert"
 done
 
