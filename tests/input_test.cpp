@@ -338,7 +338,9 @@ TEST(Input, NearMissesGetNoWarning)
 // A bad token of ten million characters gives a message of one short line.
 TEST(Input, HugeTokenIsShownCut)
 {
-    const Outcome o = RunTruss(With(Triangle(), "loads.txt", std::string(10000000, 'x')));
+    std::string huge;
+    huge.assign(10000000, 'x');
+    const Outcome o = RunTruss(With(Triangle(), "loads.txt", huge));
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "planetruss: loads.txt: load record 1: node number: \"" +
                          std::string(40, 'x') +

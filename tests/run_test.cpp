@@ -131,7 +131,7 @@ TEST(Run, StandardOutputThatCannotBeWrittenIsAnError)
         std::filesystem::remove_all(dir);
         std::filesystem::create_directory(dir);
         for (const auto& [name, text] : files)
-            std::ofstream(dir + "/" + name) << text;
+            std::ofstream(std::filesystem::path(dir) / name) << text;
         const std::string cmd = "cd '" + dir + "' && '" PLANETRUSS_BIN "' > /dev/full 2> err";
         const int raw = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;

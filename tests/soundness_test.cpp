@@ -221,9 +221,10 @@ TEST(NearlySingular, IsWarnedWhereThePrintedDigitsGoWrong)
             char chord[32], diagonal[32];
             std::snprintf(chord, sizeof chord, "%.17g", 1000 * scale);
             std::snprintf(diagonal, sizeof diagonal, "%.17g", 1000 * scale * ratio);
-            const std::string c = chord;
-            const std::string members = "4 0 0 1 " + c + " 1 1 2 " + c + " 2 2 3 " + c + " 3 3 0 " +
-                                        c + " 4 0 2 " + diagonal;
+            std::string members = "4";
+            for (const char* bar : {" 0 0 1 ", " 1 1 2 ", " 2 2 3 ", " 3 3 0 "})
+                (members += bar) += chord;
+            (members += " 4 0 2 ") += diagonal;
             SCOPED_TRACE(members);
             const Outcome o = RunTruss(Truss(members, Corners, "2 0 5 3 1 -2 -1", PinRoller));
             if (ratio == 1e-6) {
