@@ -173,15 +173,18 @@ void CheckMembers()
             Warn(name + " is too long for double arithmetic: its projections " +
                  Number(xDiff[0][Member]) + " and " + Number(xDiff[1][Member]) +
                  " square beyond the range of a double, so it adds no stiffness");
-        else if (EA[Member] != 0 && cube == 0)
+        else if (cube == 0)
             Warn(name + " is too short for double arithmetic: the cube of its length " +
                  Number(L[Member]) + " underflows to zero, so its stiffness is not finite");
         else if (EA[Member] != 0 && !std::isfinite(cube))
             Warn(name + " is too long for double arithmetic: the cube of its length " +
                  Number(L[Member]) + " overflows, so it adds no stiffness");
-        else if (EA[Member] != 0 && (EA[Member] / cube == 0 || !std::isfinite(EA[Member] / cube)))
-            Warn(name + "'s stiffness EA/L³ (EA " + Number(EA[Member]) + ", length " +
-                 Number(L[Member]) + ") is beyond the range of a double");
+        else if (EA[Member] != 0 && EA[Member] / cube == 0)
+            Warn("the stiffness EA/L³ of " + name + " (EA " + Number(EA[Member]) + ", length " +
+                 Number(L[Member]) + ") underflows to zero, so it adds no stiffness");
+        else if (EA[Member] != 0 && !std::isfinite(EA[Member] / cube))
+            Warn("the stiffness EA/L³ of " + name + " (EA " + Number(EA[Member]) + ", length " +
+                 Number(L[Member]) + ") overflows, so its stiffness is not finite");
     }
 }
 
@@ -212,11 +215,12 @@ void CheckFreeDofs()
 namespace {
 
 // The unit of rounding of a double. The solution keeps about -log10(Condition × Rounding)
-// correct digits; that bound overstates the error of the elimination by a digit or so.
+// correct digits, a bound that the error of the forces misses by up to a digit either way.
 constexpr double Rounding = DBL_EPSILON / 2;
-// Fewer digits than this by the bound, and the six printed digits may be wrong: measured on
-// trusses against a solve in 50 digits, a bound of five digits still printed six right, and
-// the printed digits went wrong from a bound of about four.
+// Fewer digits than this by the bound, and the six printed digits may be wrong. Measured on
+// trusses with rigidities over ten orders of magnitude against a solve in 50 digits, the
+// forces mostly kept their six digits down to a bound of five and lost the sixth from a bound
+// of about four, with cases of both in between.
 constexpr double TrustedDigits = 5;
 // Fewer than this, and the structure is taken for a mechanism. Rounding leaves the smallest
 // pivot of a singular K near Rounding times its column, and so a bound of no digits: singular
@@ -458,7 +462,8 @@ void CheckStability()
         DescribeMode();
         WarnMechanism();
     } else if (digits < TrustedDigits) {
-        Warn("the structure is nearly singular (the condition number of its stiffness matrix is " +
+        Warn("the structure is nearly singular (its stiffness matrix, scaled to a unit diagonal, "
+             "has the condition number " +
              Number(Condition) + "): the results may carry only " +
              std::to_string(static_cast<int>(digits)) + " correct digits");
     }

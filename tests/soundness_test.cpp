@@ -232,8 +232,8 @@ TEST(NearlySingular, IsWarnedWhereThePrintedDigitsGoWrong)
                 EXPECT_EQ(o.tensions, exact);
                 continue;
             }
-            EXPECT_EQ(o.err.rfind(W + "the structure is nearly singular (the condition number of "
-                                      "its stiffness matrix is ",
+            EXPECT_EQ(o.err.rfind(W + "the structure is nearly singular (its stiffness matrix, "
+                                      "scaled to a unit diagonal, has the condition number ",
                                   0),
                       0u)
                 << o.err;
