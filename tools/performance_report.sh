@@ -23,8 +23,11 @@ mkdir -p "$out"
 program=$build/planetruss
 python=$(command -v /usr/bin/python3 || command -v python3)
 
-echo "== benchmark (medians of five repetitions)"
-"$build/bench/planetruss_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+# Ten repetitions of each benchmark in random order, so that a drift of the machine's load falls
+# on every benchmark alike; the ratios are of the medians.
+echo "== benchmark (medians of ten repetitions, interleaved at random)"
+"$build/bench/planetruss_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_out="$out/bench.json" --benchmark_out_format=json
 "$python" tools/plot_growth.py "$out/bench.json" docs/invert-growth.png
 
@@ -38,9 +41,10 @@ echo "== whole runs of the largest example (hyperfine, process start to exit)"
 if [ -n "$previous" ]; then
   # Twenty rounds of 30 runs each, the order of the two programs alternating, so that a drift of
   # the machine's load falls on both alike; the ratio is that of the medians over all rounds.
+  rm -f "$out"/run-*.json
   for round in $(seq 20); do
     if ((round % 2)); then pair=("$previous" "$program"); else pair=("$program" "$previous"); fi
-    hyperfine -N --warmup 5 --runs 30 --export-json "$out/run-$round.json" "${pair[@]}" >/dev/null
+    hyperfine -N --warmup 5 --runs 30 --export-json "$out/run-$round.json" "${pair[@]}" >/dev/null 2>&1
   done
   "$python" - "$previous" "$program" "$out"/run-*.json <<'PY'
 import json, statistics, sys
