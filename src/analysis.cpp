@@ -217,11 +217,15 @@ namespace {
 // The unit of rounding of a double. The solution keeps about -log10(Condition × Rounding)
 // correct digits, a bound that the error of the forces misses by up to a digit either way.
 constexpr double Rounding = DBL_EPSILON / 2;
-// Fewer digits than this by the bound, and the six printed digits may be wrong. Measured on
-// trusses with rigidities over ten orders of magnitude against a solve in 50 digits, the
-// forces mostly kept their six digits down to a bound of five and lost the sixth from a bound
-// of about four, with cases of both in between.
+// Fewer digits than this by the bound, and the printed digits cannot be trusted, whatever the
+// loads. From there to CheckedDigits the bound cannot tell, and the error of these results
+// decides: above a millionth of the largest, it is warned about. Measured on 150 strips with
+// rigidities over ten to fourteen orders of magnitude against a solve in 50 digits, this
+// warned every one whose forces were wrong by more than 5e-6 of the largest and one whose
+// forces were right to 3e-7.
 constexpr double TrustedDigits = 5;
+constexpr double CheckedDigits = 6;
+constexpr double ResultTolerance = 1e-6;
 // Fewer than this, and the structure is taken for a mechanism. Rounding leaves the smallest
 // pivot of a singular K near Rounding times its column, and so a bound of no digits: singular
 // trusses, rotated, jittered and with rigidities over fourteen orders of magnitude, measured
@@ -429,6 +433,50 @@ void DescribeMode()
                   " of freedom with it)";
 }
 
+// The error of these results, estimated by one step of iterative refinement: the residual
+// Load − K delta in long double, so that its own rounding stays far below it, and the
+// correction Flex × residual. Returned is the larger of the correction against the largest
+// displacement and the change it makes to the forces against the largest force.
+double Correction[MaxDofs];
+
+double ResultError()
+{
+    double largest = 0, correction = 0;
+    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
+        long double residual = Load[this_dof];
+        for (that_dof = 0; that_dof <= last_dof; that_dof++)
+            residual -= static_cast<long double>(K[this_dof][that_dof]) * delta[that_dof];
+        Force[this_dof] = static_cast<double>(residual);
+    }
+    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
+        Correction[this_dof] = 0;
+        for (that_dof = 0; that_dof <= last_dof; that_dof++)
+            Correction[this_dof] += Flex[this_dof][that_dof] * Force[that_dof];
+        largest = std::fmax(largest, std::fabs(delta[this_dof]));
+        correction = std::fmax(correction, std::fabs(Correction[this_dof]));
+    }
+    double force = 0, forcechange = 0;
+    for (Member = 0; Member <= LastMember; Member++) {
+        const int a = End[0][Member], b = End[1][Member];
+        ComputeTension();
+        force = std::fmax(force, std::fabs(MemberTension));
+        forcechange = std::fmax(
+            forcechange,
+            std::fabs(EA[Member] / (L[Member] * L[Member]) *
+                      ((Correction[2 * b] - Correction[2 * a]) * xDiff[0][Member] +
+                       (Correction[2 * b + 1] - Correction[2 * a + 1]) * xDiff[1][Member])));
+    }
+    return std::fmax(largest > 0 ? correction / largest : 0, force > 0 ? forcechange / force : 0);
+}
+
+void WarnNearlySingular(double correctdigits)
+{
+    Warn("the structure is nearly singular (its stiffness matrix, scaled to a unit diagonal, has "
+         "the condition number " +
+         Number(Condition) + "): the results may carry only " +
+         std::to_string(static_cast<int>(correctdigits)) + " correct digits");
+}
+
 void WarnMechanism()
 {
     Warn("the structure is a mechanism" + (Motion.empty() ? "" : ": " + Motion) +
@@ -462,10 +510,11 @@ void CheckStability()
         DescribeMode();
         WarnMechanism();
     } else if (digits < TrustedDigits) {
-        Warn("the structure is nearly singular (its stiffness matrix, scaled to a unit diagonal, "
-             "has the condition number " +
-             Number(Condition) + "): the results may carry only " +
-             std::to_string(static_cast<int>(digits)) + " correct digits");
+        WarnNearlySingular(digits);
+    } else if (digits < CheckedDigits) {
+        const double error = ResultError();
+        if (error > ResultTolerance)
+            WarnNearlySingular(-std::log10(error));
     }
 }
 

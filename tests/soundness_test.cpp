@@ -209,6 +209,23 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"subnormalLoad", Truss(Triangle3, Apexes, "2 1 4e-320 -1", PinRoller), ""}),
     [](const auto& info) { return info.param.name; });
 
+// Between a bound of five digits and six the results' own error decides: with the diagonal a
+// ten-billionth of the other bars, a force that is 0 comes out -2.98023e-05; unloaded, every
+// number is a right 0.
+INSTANTIATE_TEST_SUITE_P(
+    NearlySingular, Verdict,
+    testing::Values(
+        VerdictCase{"loadedDigitsLost",
+                    Truss(Braced.substr(0, Braced.size() - 4) + "1e-7", Corners, "2 0 5 3 1 -2 -1",
+                          PinRoller),
+                    W + "the structure is nearly singular (its stiffness matrix, scaled to a unit "
+                        "diagonal, has the condition number 7.8125e+10): the results may carry "
+                        "only 5 correct digits\n"},
+        VerdictCase{"unloadedDigitsRight",
+                    Truss(Braced.substr(0, Braced.size() - 4) + "1e-7", Corners, "-1", PinRoller),
+                    ""}),
+    [](const auto& info) { return info.param.name; });
+
 // The braced rectangle is determinate: joint equilibrium gives its forces whatever the
 // rigidities, 0, -3.75, 0, -2 and 6.25 under 5 in x at node 2 and -2 in y at node 3. With the
 // diagonal a millionth of the other bars' rigidity the six digits are right; with a trillionth
