@@ -437,7 +437,7 @@ void DescribeMode()
 // Load − K delta in long double, so that its own rounding stays far below it, and the
 // correction Flex × residual. Returned is the larger of the correction against the largest
 // displacement and the change it makes to the forces against the largest force.
-double Correction[MaxDofs];
+double Residual[MaxDofs], Correction[MaxDofs];
 
 double ResultError()
 {
@@ -446,12 +446,12 @@ double ResultError()
         long double residual = Load[this_dof];
         for (that_dof = 0; that_dof <= last_dof; that_dof++)
             residual -= static_cast<long double>(K[this_dof][that_dof]) * delta[that_dof];
-        Force[this_dof] = static_cast<double>(residual);
+        Residual[this_dof] = static_cast<double>(residual);
     }
     for (this_dof = 0; this_dof <= last_dof; this_dof++) {
         Correction[this_dof] = 0;
         for (that_dof = 0; that_dof <= last_dof; that_dof++)
-            Correction[this_dof] += Flex[this_dof][that_dof] * Force[that_dof];
+            Correction[this_dof] += Flex[this_dof][that_dof] * Residual[that_dof];
         largest = std::fmax(largest, std::fabs(delta[this_dof]));
         correction = std::fmax(correction, std::fabs(Correction[this_dof]));
     }
