@@ -387,6 +387,9 @@ void FindMode()
             Mode[this_dof] = 1;
     if (NormaliseMode())
         return;
+    // A zero pivot leaves Flex not finite; as little stiffness along the diagonal as gives a
+    // finite inverse leaves the mechanism its most flexible direction. Where none does, the
+    // mode stays zero and the warning names no node.
     Inverse = Flex;
     for (double shift = 1e-10; !BlockFinite(Inverse); shift *= 1e3) {
         if (shift > 1e-3)
