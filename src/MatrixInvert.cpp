@@ -64,10 +64,14 @@ __attribute__((always_inline)) inline void Keep(double (*P)[MaxDofs], int t, con
 
 // The pages from `from` to `to` made present at once, where the system offers it (Linux 5.14 on),
 // instead of one page fault at each first touch; elsewhere the request fails and changes nothing.
-// The contents stay as they are.
+// The contents stay as they are. A small block has few pages to fault, and the request costs a
+// microsecond or two even when its pages are there already, as they are on a second call: it is
+// made only for blocks of 128 KB and more (n of about 80 and more).
 inline void Populate(const void* from, const void* to)
 {
 #ifdef MADV_POPULATE_WRITE
+    if (static_cast<const char*>(to) - static_cast<const char*>(from) < 128 * 1024)
+        return;
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const char* first =
         static_cast<const char*>(from) - reinterpret_cast<std::uintptr_t>(from) % page;
