@@ -26,7 +26,8 @@ void CheckMembers();
 void CheckFreeDofs();
 
 // A mechanism, or a K so ill-conditioned that the printed digits cannot all be right, whatever
-// the loads; sets Mechanism and Mode.
+// the loads; where the condition alone cannot tell, the error of these results decides. Sets
+// Mechanism and Mode.
 void CheckStability();
 
 // Every tension and every drawn coordinate that will not be a finite number, named.
