@@ -37,6 +37,7 @@ Files Truss(const std::string& members, const std::string& nodes, const std::str
 // K is exact.
 const std::string Rectangle = "3 0 0 1 1000 1 1 2 1000 2 2 3 1000 3 3 0 1000";
 const std::string Braced = "4 0 0 1 1000 1 1 2 1000 2 2 3 1000 3 3 0 1000 4 0 2 1000";
+const std::string SoftBraced = "4 0 0 1 1000 1 1 2 1000 2 2 3 1000 3 3 0 1000 4 0 2 1e-7";
 const std::string Corners = "3 0 0 0 1 4 0 2 4 3 3 0 3";
 const std::string Turned = "3 0 0 0 1 3.2 2.4 2 1.413 4.81 3 -1.79 2.4";
 const std::string PinRoller = "0 0 0 1 1 1 -1";
@@ -215,15 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     NearlySingular, Verdict,
     testing::Values(
-        VerdictCase{"loadedDigitsLost",
-                    Truss(Braced.substr(0, Braced.size() - 4) + "1e-7", Corners, "2 0 5 3 1 -2 -1",
-                          PinRoller),
+        VerdictCase{"loadedDigitsLost", Truss(SoftBraced, Corners, "2 0 5 3 1 -2 -1", PinRoller),
                     W + "the structure is nearly singular (its stiffness matrix, scaled to a unit "
                         "diagonal, has the condition number 7.8125e+10): the results may carry "
                         "only 5 correct digits\n"},
-        VerdictCase{"unloadedDigitsRight",
-                    Truss(Braced.substr(0, Braced.size() - 4) + "1e-7", Corners, "-1", PinRoller),
-                    ""}),
+        VerdictCase{"unloadedDigitsRight", Truss(SoftBraced, Corners, "-1", PinRoller), ""}),
     [](const auto& info) { return info.param.name; });
 
 // The braced rectangle is determinate: joint equilibrium gives its forces whatever the
