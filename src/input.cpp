@@ -303,8 +303,8 @@ void ClearWorkingArrays()
     }
 }
 
-// The model reads nothing after the terminating number; a token there is probably a record
-// that a terminator put too early cuts off.
+// The model reads nothing after the terminating number; a token there is probably a record cut
+// off by a terminator put too early.
 void CheckAfterTerminator(std::ifstream& in, const char* listname)
 {
     const std::string terminator = Quoted();
