@@ -19,17 +19,3 @@ void ComputeTension();
 
 // One line of "MemberTensions.txt" per member: its index, two spaces, its axial force.
 void WriteTensions();
-
-// Warnings on standard error for a structure whose results cannot be trusted: a member of zero
-// length or beyond the range of double arithmetic, a free degree of freedom that nothing holds.
-void CheckMembers();
-void CheckFreeDofs();
-
-// A mechanism, or a K so ill-conditioned that the printed digits cannot all be right, whatever
-// the loads; where the condition alone cannot tell, the error of these results decides. Sets
-// Mechanism and Mode.
-void CheckStability();
-
-// Every tension and every drawn coordinate that will not be a finite number, named.
-void CheckTensions();
-void CheckDrawing();
