@@ -10,8 +10,9 @@
 // routine, in the same order: the same interchanges, the same divisions by the pivot, and for
 // each elimination the same separate multiply and subtract, with the same multiplier and the
 // same pivot-row element. The routine only regroups them: a panel of a few pivots is applied to
-// each row in one pass over its columns, while that row stays in registers, so its bits are
-// those of the plain routine on every machine.
+// each row in one pass over its columns, each element held in a register through the panel's
+// operations, so its bits are those of the plain routine. (Only which of two NaN a product
+// carries is left to the compiler, in the plain routine as here.)
 
 namespace {
 
