@@ -16,6 +16,7 @@
 // Usage: planetruss_fuzz FILE|FOLDER...   (for afl-fuzz: planetruss_fuzz @@)
 #include "messages.h"
 #include "model.h"
+#include "output_files.h"
 #include "run.h"
 
 #include <cerrno>
@@ -41,22 +42,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const InputNames[] = {"members.txt", "nodes.txt", "loads.txt", "supports.txt"};
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-size_t CountLines(const std::string& text)
-{
-    size_t n = 0;
-    for (char c : text)
-        n += c == '\n';
-    return n;
-}
 
 // Whether a line of the file, or the number after its last space, is a non-finite number as
 // the program spells it.
@@ -177,15 +162,15 @@ void RunOne(const fs::path& input)
         M = 0;
     if (N < 0)
         N = 0;
-    if (CountLines(tensions) != static_cast<size_t>(M))
+    if (LineCount(tensions) != static_cast<size_t>(M))
         Lie(input,
-            "tension lines " + std::to_string(CountLines(tensions)) + ", members " +
+            "tension lines " + std::to_string(LineCount(tensions)) + ", members " +
                 std::to_string(M),
             err);
-    const size_t expected = 8 + 42 * M + 38 * N + 14 * P;
-    if (CountLines(dxf) != expected || dxf.size() < 4 || dxf.compare(dxf.size() - 4, 4, "EOF\n"))
+    const size_t expected = DxfLineCount(M, N, P);
+    if (LineCount(dxf) != expected || dxf.size() < 4 || dxf.compare(dxf.size() - 4, 4, "EOF\n"))
         Lie(input,
-            "drawing lines " + std::to_string(CountLines(dxf)) + ", expected " +
+            "drawing lines " + std::to_string(LineCount(dxf)) + ", expected " +
                 std::to_string(expected),
             err);
     for (const auto& [name, text] :

@@ -18,6 +18,8 @@ namespace {
 
 // Relative closeness for results that went through the inversion.
 #define EXPECT_CLOSE(value, expected) EXPECT_NEAR(value, expected, 1e-12 * std::fabs(expected))
+// A value read back from a file, in six significant digits.
+#define EXPECT_SIX_DIGITS(value, expected) EXPECT_NEAR(value, expected, 5e-6 * std::fabs(expected))
 
 using Assembly = TrussTest;
 
@@ -123,15 +125,10 @@ TEST_F(Solution, TriangleOnPinAndRollerMatchesJointEquilibrium)
     const double T1 = -(P * s13 / 3 + H * s13 / 2) / 2;
     const double T2 = -(P * s13 / 3 - H * s13 / 2) / 2;
     const double expected[] = {-2 * T1 / s13, T1, T2};
-    const std::string lines = Tensions();
-    std::istringstream in(lines);
-    for (int m = 0; m < 3; m++) {
-        int index;
-        double force;
-        in >> index >> force;
-        EXPECT_EQ(index, m);
-        EXPECT_NEAR(force, expected[m], 1e-5 * std::fabs(expected[m])) << "member " << m;
-    }
+    const std::vector<double> force = TensionValues();
+    ASSERT_EQ(force.size(), 3u);
+    for (int m = 0; m < 3; m++)
+        EXPECT_NEAR(force[m], expected[m], 1e-5 * std::fabs(expected[m])) << "member " << m;
     EXPECT_LT(RelativeResidual(), 1e-13);
 }
 
@@ -162,7 +159,8 @@ TEST_F(Solution, WarrenTrussMatchesTheMethodOfSections)
     for (int n = 1; n <= 5; n++)
         Apply(n, 1, -100);
     Solve();
-    Tensions();
+    const std::vector<double> force = TensionValues();
+    ASSERT_EQ(force.size(), bars.size());
     const double R = 250;
     auto moment = [&](double at) {
         double M = R * at;
@@ -170,16 +168,10 @@ TEST_F(Solution, WarrenTrussMatchesTheMethodOfSections)
             M -= 100 * (at - 4.0 * n);
         return M;
     };
-    auto force = [&](int m) {
-        const int a = End[0][m], b = End[1][m];
-        return EA[m] / (L[m] * L[m]) *
-               ((delta[2 * b] - delta[2 * a]) * xDiff[0][m] +
-                (delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[1][m]);
-    };
-    EXPECT_CLOSE(force(2), moment(10) / 3);  // bottom chord 8..12 m, moments about top 10 m
-    EXPECT_CLOSE(force(8), -moment(12) / 3); // top chord 10..14 m, about bottom 12 m
-    EXPECT_CLOSE(force(15), -(R - 200) * std::sqrt(13.0) / 3); // diagonal 8 m to 10 m
-    EXPECT_CLOSE(force(0), moment(2) / 3);
+    EXPECT_SIX_DIGITS(force[2], moment(10) / 3);  // bottom chord 8..12 m, moments about top 10 m
+    EXPECT_SIX_DIGITS(force[8], -moment(12) / 3); // top chord 10..14 m, about bottom 12 m
+    EXPECT_SIX_DIGITS(force[15], -(R - 200) * std::sqrt(13.0) / 3); // diagonal 8 m to 10 m
+    EXPECT_SIX_DIGITS(force[0], moment(2) / 3);
 }
 
 // K·delta = Load on every free degree of freedom of random stable trusses.

@@ -10,14 +10,6 @@
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 namespace {
 
 fs::path scratch;
@@ -118,11 +110,6 @@ std::vector<Record> Select(const std::vector<Record>& records, const std::string
         if (r.type == type && r.Value(8) == layer)
             chosen.push_back(r);
     return chosen;
-}
-
-size_t DxfLineCount(size_t members, size_t nodes, size_t loadlines)
-{
-    return 8 + 42 * members + 38 * nodes + 14 * loadlines;
 }
 
 std::vector<std::string> Lines(const std::string& text)

@@ -1,6 +1,8 @@
 // Runs the built program in a fresh temporary folder and collects what it leaves.
 #pragma once
 
+#include "output_files.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -52,14 +54,8 @@ std::vector<Record> DxfRecords(const std::string& dxf);
 std::vector<Record> Select(const std::vector<Record>& records, const std::string& type,
                            const std::string& layer);
 
-// Lines of a drawing of M members, N nodes and P load lines.
-size_t DxfLineCount(size_t members, size_t nodes, size_t loadlines);
-
 std::vector<std::string> Lines(const std::string& text);
 
 // A path inside this process's own scratch folder, made on first use and removed at exit, so
 // that no test writes into the folder it runs in.
 std::string ScratchPath(const std::string& name);
-
-// The whole of a file, or "" where there is none.
-std::string Slurp(const std::string& path);

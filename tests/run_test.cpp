@@ -52,7 +52,7 @@ TEST_P(Unsound, IsWarnedAboutAndStillWritten)
     EXPECT_EQ(o.out, Closing);
     EXPECT_EQ(o.err, GetParam().err);
     EXPECT_EQ(Lines(o.tensions).size(), 3u);
-    EXPECT_EQ(Lines(o.dxf).size(), 8 + 42 * 3 + 38 * GetParam().nodes + 14u);
+    EXPECT_EQ(Lines(o.dxf).size(), DxfLineCount(3, GetParam().nodes, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -70,6 +70,18 @@ std::string TrussTest::Tensions()
     return Capture(Tension, "tensions-under-test.txt", WriteTensions);
 }
 
+std::vector<double> TrussTest::TensionValues()
+{
+    std::istringstream lines(Tensions());
+    std::vector<double> forces;
+    int index = 0;
+    for (std::string force; lines >> index >> force;) {
+        EXPECT_EQ(index, static_cast<int>(forces.size()));
+        forces.push_back(std::stod(force));
+    }
+    return forces;
+}
+
 std::string TrussTest::DrawnFile()
 {
     return Capture(Picy, "drawing-under-test.dxf", DrawStructure);

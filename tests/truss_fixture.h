@@ -31,6 +31,8 @@ protected:
     // Assembly, restraints, displacements; then the tension lines, returned as text.
     void Solve();
     std::string Tensions();
+    // The forces as the tension lines give them, in six digits, member by member.
+    std::vector<double> TensionValues();
 
     // The drawing of the model as it stands, returned as text.
     std::string DrawnFile();
