@@ -25,7 +25,8 @@ void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
             const int* ldb, int* info);
 }
 
-// The routine before the panels, with and without its AVX2 clone, and the present one without.
+// The routine before the panels, with and without its AVX2 clone; the present one without the
+// clone, and without its request for the pages (bench/portable.cpp, bench/unpopulated.cpp).
 void PreviousInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 void PortablePreviousInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 void PortableInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
