@@ -11,6 +11,10 @@
 #   (needs hyperfine, valgrind, python3-matplotlib; PLANETRUSS_BUILD names the build folder,
 #   build/release by default)
 set -euo pipefail
+if [[ ${1:-} == -h || ${1:-} == --help ]]; then
+  sed -n '2,/^set -euo/{/^#/s/^# \{0,1\}//p}' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 root=$PWD
 previous=${1:+$(realpath "$1")}

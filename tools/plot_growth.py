@@ -1,11 +1,16 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Plot the inversion's time against n from a Google Benchmark JSON file, on log axes: Invert
 and the routine before the panels, with an n(n + 1)² line through Invert's largest size.
 
 Usage: plot_growth.py BENCH.json PICTURE.png
 """
-import json
 import sys
+
+if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
+    print(__doc__.strip())
+    sys.exit(0)
+
+import json
 
 import matplotlib
 
