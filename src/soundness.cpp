@@ -175,15 +175,16 @@ void EstimateCondition()
             return;
     if (!BlockFinite(Flex))
         return;
+    // S is symmetric (to rounding), so its row sums give the 1-norm, read in storage order.
     double norm = 0, inversenorm = 0;
-    for (that_dof = 0; that_dof <= last_dof; that_dof++) {
-        double column = 0, inversecolumn = 0;
-        for (this_dof = 0; this_dof <= last_dof; this_dof++) {
-            column += std::fabs(K[this_dof][that_dof] / Root[this_dof] / Root[that_dof]);
-            inversecolumn += std::fabs(Flex[this_dof][that_dof] * Root[this_dof]) * Root[that_dof];
+    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
+        double row = 0, inverserow = 0;
+        for (that_dof = 0; that_dof <= last_dof; that_dof++) {
+            row += std::fabs(K[this_dof][that_dof] / Root[this_dof] / Root[that_dof]);
+            inverserow += std::fabs(Flex[this_dof][that_dof] * Root[this_dof]) * Root[that_dof];
         }
-        norm = std::fmax(norm, column);
-        inversenorm = std::fmax(inversenorm, inversecolumn);
+        norm = std::fmax(norm, row);
+        inversenorm = std::fmax(inversenorm, inverserow);
     }
     Condition = norm * inversenorm;
 }
