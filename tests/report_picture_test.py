@@ -15,20 +15,9 @@ import tempfile
 import xml.etree.ElementTree as ET
 import zlib
 
+from truss_inputs import INPUTS, SWAY, TRIANGLE
+
 SVG = "{http://www.w3.org/2000/svg}"
-INPUTS = ("members.txt", "nodes.txt", "loads.txt", "supports.txt")
-TRIANGLE = {
-    "members.txt": "2\n0 0 1 1000\n1 1 2 1000\n2 2 0 1000\n",
-    "nodes.txt": "2\n0 0 0\n1 4 0\n2 2 3\n",
-    "loads.txt": "2 1 -10\n-1\n",
-    "supports.txt": "0 0\n0 1\n1 1\n-1\n",
-}
-SWAY = {
-    "members.txt": "3\n0 0 1 1000\n1 1 2 1000\n2 2 3 1000\n3 3 0 1000\n",
-    "nodes.txt": "3\n0 0 0\n1 4 0\n2 4 3\n3 0 3\n",
-    "loads.txt": "2 0 1\n-1\n",
-    "supports.txt": "0 0\n0 1\n1 1\n-1\n",
-}
 failures = []
 
 

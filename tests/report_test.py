@@ -12,23 +12,9 @@ import sys
 import tempfile
 import unittest
 
+from truss_inputs import INPUTS, SWAY, TRIANGLE
+
 PLANETRUSS = REPORT = EXAMPLES = None
-INPUTS = ("members.txt", "nodes.txt", "loads.txt", "supports.txt")
-
-TRIANGLE = {
-    "members.txt": "2\n0 0 1 1000\n1 1 2 1000\n2 2 0 1000\n",
-    "nodes.txt": "2\n0 0 0\n1 4 0\n2 2 3\n",
-    "loads.txt": "2 1 -10\n-1\n",
-    "supports.txt": "0 0\n0 1\n1 1\n-1\n",
-}
-
-# A square frame without a diagonal on a pin and a roller: nodes 2 and 3 can sway in x.
-SWAY = {
-    "members.txt": "3\n0 0 1 1000\n1 1 2 1000\n2 2 3 1000\n3 3 0 1000\n",
-    "nodes.txt": "3\n0 0 0\n1 4 0\n2 4 3\n3 0 3\n",
-    "loads.txt": "2 0 1\n-1\n",
-    "supports.txt": "0 0\n0 1\n1 1\n-1\n",
-}
 
 
 def example(name):
