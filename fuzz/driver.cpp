@@ -99,12 +99,8 @@ void RunOne(const fs::path& input)
     if (!mkdtemp(templ))
         std::abort();
     const fs::path dir = templ;
-    size_t start = 0;
-    for (int f = 0; f < 4 && start <= bytes.size(); f++) {
-        const size_t end = f < 3 ? std::min(bytes.find('\0', start), bytes.size()) : bytes.size();
-        std::ofstream(dir / InputNames[f], std::ios::binary) << bytes.substr(start, end - start);
-        start = end + 1;
-    }
+    for (const auto& [name, text] : SplitFuzzInput(bytes))
+        std::ofstream(dir / name, std::ios::binary) << text;
 
     int report[2];
     if (pipe(report) != 0)

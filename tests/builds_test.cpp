@@ -75,29 +75,10 @@ void ExpectSameRun(const Files& files, const std::string& what)
     EXPECT_TRUE(optimised.dxf == plain.dxf) << what;
 }
 
-// A fuzz-corpus input: its bytes split at the first three NUL into the four input files, as the
-// fuzz driver splits them; a part that is not there is a missing file.
-Files CorpusInput(const fs::path& path)
-{
-    const std::string bytes = Slurp(path);
-    const char* const names[] = {"members.txt", "nodes.txt", "loads.txt", "supports.txt"};
-    Files files;
-    size_t start = 0;
-    for (int f = 0; f < 4 && start <= bytes.size(); f++) {
-        const size_t end = f < 3 ? std::min(bytes.find('\0', start), bytes.size()) : bytes.size();
-        files[names[f]] = bytes.substr(start, end - start);
-        start = end + 1;
-    }
-    return files;
-}
-
 TEST(Builds, FilesHaveTheSameBytesAsPlainO2)
 {
     for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) {
-        Files files;
-        for (const char* f : {"members.txt", "nodes.txt", "loads.txt", "supports.txt"})
-            files[f] = Slurp(entry.path() / f);
-        ExpectSameRun(files, entry.path());
+        ExpectSameRun(InputFiles(entry.path()), entry.path());
     }
     for (unsigned seed = 1; seed <= 40; seed++)
         ExpectSameRun(RandomTruss(seed), "random truss " + std::to_string(seed));
@@ -108,7 +89,7 @@ TEST(Builds, FuzzCorpusGivesTheSameBytesAsPlainO2)
     const fs::path corpus = fs::path(EXAMPLES_DIR) / ".." / "fuzz" / "corpus";
     int inputs = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {
-        ExpectSameRun(CorpusInput(entry.path()), entry.path());
+        ExpectSameRun(SplitFuzzInput(Slurp(entry.path())), entry.path());
         inputs++;
     }
     EXPECT_GT(inputs, 0);

@@ -23,3 +23,17 @@ std::size_t DxfLineCount(std::size_t members, std::size_t nodes, std::size_t loa
 {
     return 8 + 42 * members + 38 * nodes + 14 * loadlines;
 }
+
+std::map<std::string, std::string> SplitFuzzInput(const std::string& bytes)
+{
+    const char* const names[] = {"members.txt", "nodes.txt", "loads.txt", "supports.txt"};
+    std::map<std::string, std::string> files;
+    std::size_t start = 0;
+    for (int f = 0; f < 4 && start <= bytes.size(); f++) {
+        const std::size_t end =
+            f < 3 ? std::min(bytes.find('\0', start), bytes.size()) : bytes.size();
+        files[names[f]] = bytes.substr(start, end - start);
+        start = end + 1;
+    }
+    return files;
+}
