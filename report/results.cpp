@@ -103,7 +103,7 @@ std::vector<DofForce> Moves()
 {
     std::vector<DofForce> moves;
     for (int dof = 0; dof <= last_dof; dof++)
-        if (!(std::fabs(Mode[dof]) < ModeTolerance))
+        if (!(std::fabs(Mode[dof]) < ModeRounding))
             moves.push_back({dof / 2, dof % 2, Mode[dof]});
     return moves;
 }

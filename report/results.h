@@ -53,9 +53,6 @@ struct Results {
     bool finite = true;         // every displacement and force is a finite number
 };
 
-// A mode component below this, relative to the largest (1), does not move its node.
-constexpr double ModeTolerance = 1e-6;
-
 // Every warning the stages give, in order; set as the model's WarningSeen hook.
 void CollectWarning(const std::string& what);
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -184,9 +183,7 @@ int ReadCount(std::ifstream& in, const char* field)
 // The message of a count limit ends the run with status 0, once it is surely written.
 [[noreturn]] void CountLimit(const char* message)
 {
-    std::cout << message << std::flush;
-    if (!std::cout)
-        Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
+    Say(message);
     std::exit(0);
 }
 

@@ -1,6 +1,8 @@
 #include "messages.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 void (*WarningSeen)(const std::string& what) = nullptr;
@@ -16,4 +18,11 @@ void Warn(const std::string& what)
     std::cerr << ProgramName << ": warning: " << what << '\n';
     if (WarningSeen != nullptr)
         WarningSeen(what);
+}
+
+void Say(const char* line)
+{
+    std::cout << line << std::flush;
+    if (!std::cout)
+        Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
 }

@@ -12,5 +12,8 @@ extern const char* const ProgramName;
 // "NAME: warning: what"; the run goes on.
 void Warn(const std::string& what);
 
+// The line on standard output; one that cannot be written there is an error (status 1).
+void Say(const char* line);
+
 // Where a program sets it, every warning's text is handed here as well.
 extern void (*WarningSeen)(const std::string& what);

@@ -52,6 +52,8 @@ extern double Flex[MaxDofs][MaxDofs]; // flexibility, the inverse of K
 // Mode then holds the free motion, its largest component 1 (all zero otherwise).
 extern int Mechanism;
 extern double Mode[MaxDofs];
+// Components of Mode below this are rounding, not motion: their degrees of freedom stay put.
+constexpr double ModeRounding = 1e-6;
 
 // The six files and the errno of each opening that failed (0 where it opened). A program
 // defines them: planetruss opens its six at start-up (model_files.cpp), a program that must

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -34,7 +33,5 @@ void Run()
     CheckWritten(Tension, "MemberTensions.txt", TensionErrno);
     DrawStructure();
     CheckWritten(Picy, "structure.dxf", PicyErrno);
-    std::cout << "dxf file written, end of program.\n" << std::flush;
-    if (!std::cout)
-        Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
+    Say("dxf file written, end of program.\n");
 }

@@ -132,8 +132,6 @@ constexpr double ResultTolerance = 1e-6;
 // trusses, rotated, jittered and with rigidities over fourteen orders of magnitude, measured
 // at most -0.2.
 constexpr double MechanismDigits = 1;
-// Components of the mode below this fraction of the largest are rounding, not motion.
-constexpr double MovesWith = 1e-6;
 
 // Supports and members meet in K with different units (a support row is 1, a member term is a
 // stiffness), and rigidities may span many orders of magnitude. Scaled to a unit diagonal,
@@ -322,7 +320,7 @@ void DescribeMode()
 {
     int largest = -1, others = 0;
     for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        if (std::fabs(Mode[this_dof]) >= MovesWith) {
+        if (std::fabs(Mode[this_dof]) >= ModeRounding) {
             if (largest < 0 || std::fabs(Mode[this_dof]) > std::fabs(Mode[largest]))
                 largest = this_dof;
             others++;
@@ -454,7 +452,8 @@ void CheckTensions()
 }
 
 // The drawing adds displacements and loads to coordinates; each sum is made here as the
-// drawing makes it.
+// drawing makes it. The member numbers need no check: a weighted mean of two finite
+// coordinates, rounded, cannot leave the range of a double.
 void CheckDrawing()
 {
     StartList();
@@ -465,16 +464,6 @@ void CheckDrawing()
     if (listedcount > 0)
         Warn("structure.dxf: the deflected position" + std::string(listedcount > 1 ? "s" : "") +
              " of " + Subject("node", "nodes") + " not finite");
-    StartList();
-    for (Member = 0; Member <= LastMember; Member++) {
-        const int a = End[0][Member], b = End[1][Member];
-        if (!std::isfinite(0.75 * x[0][a] + 0.25 * x[0][b]) ||
-            !std::isfinite(0.75 * x[1][a] + 0.25 * x[1][b]))
-            List(std::to_string(Member));
-    }
-    if (listedcount > 0)
-        Warn("structure.dxf: the number" + std::string(listedcount > 1 ? "s" : "") + " of " +
-             Subject("member", "members") + " drawn at a position that is not finite");
     StartList();
     for (this_dof = 0; this_dof <= last_dof; this_dof++)
         if (Load[this_dof] != 0 && !std::isfinite(x[this_dof % 2][this_dof / 2] + Load[this_dof]))

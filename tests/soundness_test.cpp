@@ -175,6 +175,48 @@ INSTANTIATE_TEST_SUITE_P(
                         "MemberTensions.txt: the tension of member 0 is -nan, not a finite "
                         "number\n" +
                         W + "structure.dxf: the deflected position of node 0 is not finite\n"},
+        // The cube of 1e103 overflows though its square does not; largeTension is its twin.
+        VerdictCase{
+            "lengthCubedOverflows", Truss("0 0 0 1 1", "1 0 0 0 1 1e103 0", "-1", PinRoller),
+            W +
+                "member 0 is too long for double arithmetic: the cube of its length "
+                "1e+103 overflows, so it adds no stiffness\n" +
+                W +
+                "node 1 has no stiffness in the x direction and no support: member 0 "
+                "reaches it there, but the stiffness comes to zero in double "
+                "arithmetic\n" +
+                Mechanism("node 1 can move in x") + W +
+                "MemberTensions.txt: the tension of member 0 is -nan, not a finite "
+                "number\n" +
+                W + "structure.dxf: the deflected positions of nodes 0 and 1 are not finite\n"},
+        // EA/L³ of 1e-327 is below the smallest subnormal; 1e-321 is not.
+        VerdictCase{
+            "stiffnessUnderflows", Truss("0 0 0 1 1e-300", "1 0 0 0 1 1e9 0", "-1", PinRoller),
+            W +
+                "the stiffness EA/L³ of member 0 (EA 1e-300, length 1e+09) underflows "
+                "to zero, so it adds no stiffness\n" +
+                W +
+                "node 1 has no stiffness in the x direction and no support: member 0 "
+                "reaches it there, but the stiffness comes to zero in double "
+                "arithmetic\n" +
+                Mechanism("node 1 can move in x") + W +
+                "MemberTensions.txt: the tension of member 0 is -nan, not a finite "
+                "number\n" +
+                W + "structure.dxf: the deflected positions of nodes 0 and 1 are not finite\n"},
+        VerdictCase{"stiffnessSubnormal",
+                    Truss("0 0 0 1 1e-300", "1 0 0 0 1 1e7 0", "-1", PinRoller), ""},
+        // EA/L³ of 1e315 overflows; 1e306 does not.
+        VerdictCase{"stiffnessOverflows",
+                    Truss("0 0 0 1 1e300", "1 0 0 0 1 1e-5 0", "-1", PinRoller),
+                    W +
+                        "the stiffness EA/L³ of member 0 (EA 1e+300, length 1e-05) overflows, "
+                        "so its stiffness is not finite\n" +
+                        W +
+                        "MemberTensions.txt: the tension of member 0 is -nan, not a finite "
+                        "number\n" +
+                        W + "structure.dxf: the deflected position of node 0 is not finite\n"},
+        VerdictCase{"stiffnessLarge", Truss("0 0 0 1 1e300", "1 0 0 0 1 1e-2 0", "-1", PinRoller),
+                    ""},
         // Squares of 4e200 overflow: members reach every node, but add nothing.
         VerdictCase{"hugeCoordinates",
                     Truss(Triangle3, "2 0 0 0 1 4e200 0 2 2e200 3e200", "2 1 -10 -1", PinRoller),
