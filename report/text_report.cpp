@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "model.h"
 #include "texts.h"
 
 #include <filesystem>
@@ -11,7 +12,7 @@ std::string Right(const std::string& text, size_t width)
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string Number(double value, size_t width = 13) { return Right(G6(value), width); }
+std::string Number(double value, size_t width = 13) { return Right(NumberString(value), width); }
 
 std::string Integer(int value, size_t width) { return Right(std::to_string(value), width); }
 
@@ -72,18 +73,18 @@ void EquilibriumCheck(std::ostream& out, const Results& r)
 {
     const Equilibrium& e = r.equilibrium;
     out << "\nEquilibrium of the loads and reactions\n"
-        << "  sum of forces in x:        " << G6(e.sum[0]) << '\n'
-        << "  sum of forces in y:        " << G6(e.sum[1]) << '\n'
-        << "  moment about the origin:   " << G6(e.moment) << '\n'
+        << "  sum of forces in x:        " << NumberString(e.sum[0]) << '\n'
+        << "  sum of forces in y:        " << NumberString(e.sum[1]) << '\n'
+        << "  moment about the origin:   " << NumberString(e.moment) << '\n'
         << "  largest out-of-balance force at a free node: ";
     if (e.residualdof < 0) {
         out << "none (no free degree of freedom)\n";
         return;
     }
-    out << G6(e.residual) << " (node " << e.residualdof / 2 << " "
+    out << NumberString(e.residual) << " (node " << e.residualdof / 2 << " "
         << DirectionName(e.residualdof % 2) << ")";
     if (e.largestload > 0)
-        out << ", " << G6(e.residual / e.largestload) << " of the largest load";
+        out << ", " << NumberString(e.residual / e.largestload) << " of the largest load";
     out << '\n';
 }
 
@@ -106,7 +107,7 @@ void MechanismMode(std::ostream& out, const Results& r)
            "move, and how far relative to the largest motion:\n";
     for (const DofForce& move : r.moves)
         out << "  node " << move.node << " in " << DirectionName(move.direction) << ": "
-            << G6(move.force) << '\n';
+            << NumberString(move.force) << '\n';
 }
 
 } // namespace

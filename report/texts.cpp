@@ -6,12 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-std::string G6(double value)
-{
-    char text[NumberRoom];
-    return std::string(text, NumberText(text, value));
-}
-
 std::string G(double value, int precision)
 {
     char text[NumberRoom];

@@ -2,10 +2,6 @@
 #pragma once
 
 #include <string>
-
-// "%g" with precision 6, as planetruss writes every number.
-std::string G6(double value);
-
 // "%.*g" with the given precision.
 std::string G(double value, int precision);
 

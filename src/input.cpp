@@ -354,11 +354,10 @@ void CheckLoadOnSupport()
     const int dof = 2 * Node + Direction;
     if (Load[dof] == 0)
         return;
-    char value[NumberRoom];
     Warn("loads.txt: load record " + std::to_string(LoadRecord[dof]) + ": the load " +
-         std::string(value, NumberText(value, Load[dof])) + " on node " + std::to_string(Node) +
-         " in " + (Direction == 0 ? "x" : "y") + " falls on a support (supports.txt support " +
-         "record " + std::to_string(recordno) + "); the support takes it, and it is not drawn");
+         NumberString(Load[dof]) + " on node " + std::to_string(Node) + " in " +
+         (Direction == 0 ? "x" : "y") + " falls on a support (supports.txt support " + "record " +
+         std::to_string(recordno) + "); the support takes it, and it is not drawn");
 }
 
 void ReadSupports()

@@ -48,3 +48,9 @@ char* IntegerText(char* at, int value)
     assert(written.ec == std::errc() && "an integer beyond its room");
     return written.ptr;
 }
+
+std::string NumberString(double value)
+{
+    char text[NumberRoom];
+    return {text, NumberText(text, value)};
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <string>
 
 // Table sizes. Degree of freedom 2n + d is direction d (0 x, 1 y) of node n.
 constexpr int MaxMembers = 200;
@@ -70,3 +71,6 @@ constexpr int NumberRoom = 32;
 constexpr int IntegerRoom = 16;
 char* NumberText(char* at, double value);
 char* IntegerText(char* at, int value);
+
+// The same number as a string, for the messages.
+std::string NumberString(double value);

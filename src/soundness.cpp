@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string Number(double value)
-{
-    char text[NumberRoom];
-    return {text, NumberText(text, value)};
-}
-
 const char* Axis(int dof) { return dof % 2 == 0 ? "x" : "y"; }
 
 std::string NodeAndAxis(int dof) { return "node " + std::to_string(dof / 2) + " in " + Axis(dof); }
@@ -67,25 +61,27 @@ void CheckMembers()
                  " coincide); its stiffness and tension are not numbers");
         else if (L[Member] == 0)
             Warn(name + " is too short for double arithmetic: its projections " +
-                 Number(xDiff[0][Member]) + " and " + Number(xDiff[1][Member]) +
+                 NumberString(xDiff[0][Member]) + " and " + NumberString(xDiff[1][Member]) +
                  " square to zero, so its length comes out 0 and its stiffness and tension are "
                  "not numbers");
         else if (!std::isfinite(L[Member]))
             Warn(name + " is too long for double arithmetic: its projections " +
-                 Number(xDiff[0][Member]) + " and " + Number(xDiff[1][Member]) +
+                 NumberString(xDiff[0][Member]) + " and " + NumberString(xDiff[1][Member]) +
                  " square beyond the range of a double, so it adds no stiffness");
         else if (cube == 0)
             Warn(name + " is too short for double arithmetic: the cube of its length " +
-                 Number(L[Member]) + " underflows to zero, so its stiffness is not finite");
+                 NumberString(L[Member]) + " underflows to zero, so its stiffness is not finite");
         else if (EA[Member] != 0 && !std::isfinite(cube))
             Warn(name + " is too long for double arithmetic: the cube of its length " +
-                 Number(L[Member]) + " overflows, so it adds no stiffness");
+                 NumberString(L[Member]) + " overflows, so it adds no stiffness");
         else if (EA[Member] != 0 && EA[Member] / cube == 0)
-            Warn("the stiffness EA/L³ of " + name + " (EA " + Number(EA[Member]) + ", length " +
-                 Number(L[Member]) + ") underflows to zero, so it adds no stiffness");
+            Warn("the stiffness EA/L³ of " + name + " (EA " + NumberString(EA[Member]) +
+                 ", length " + NumberString(L[Member]) +
+                 ") underflows to zero, so it adds no stiffness");
         else if (EA[Member] != 0 && !std::isfinite(EA[Member] / cube))
-            Warn("the stiffness EA/L³ of " + name + " (EA " + Number(EA[Member]) + ", length " +
-                 Number(L[Member]) + ") overflows, so its stiffness is not finite");
+            Warn("the stiffness EA/L³ of " + name + " (EA " + NumberString(EA[Member]) +
+                 ", length " + NumberString(L[Member]) +
+                 ") overflows, so its stiffness is not finite");
     }
 }
 
@@ -244,7 +240,8 @@ bool RigidMotionFree()
         ClearMode();
         return false;
     }
-    std::string pivot = "the point (" + Number(centre[0]) + ", " + Number(centre[1]) + ")";
+    std::string pivot =
+        "the point (" + NumberString(centre[0]) + ", " + NumberString(centre[1]) + ")";
     for (Node = LastNode; Node >= 0; Node--)
         if (x[0][Node] == centre[0] && x[1][Node] == centre[1])
             pivot = "node " + std::to_string(Node);
@@ -376,7 +373,7 @@ void WarnNearlySingular(double correctdigits)
 {
     Warn("the structure is nearly singular (its stiffness matrix, scaled to a unit diagonal, has "
          "the condition number " +
-         Number(Condition) + "): the results may carry only " +
+         NumberString(Condition) + "): the results may carry only " +
          std::to_string(static_cast<int>(correctdigits)) + " correct digits");
 }
 
@@ -441,7 +438,7 @@ void CheckTensions()
         return;
     if (listedcount == 1)
         Warn("MemberTensions.txt: the tension of member " + ListText() + " is " +
-             Number(MemberTension) + ", not a finite number" +
+             NumberString(MemberTension) + ", not a finite number" +
              (overflow ? ": a step of its evaluation overflowed, though the force may be finite"
                        : ""));
     else
