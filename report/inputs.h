@@ -12,4 +12,5 @@ void OpenInputs(const std::string& folder);
 
 // More members or nodes than the model holds is bad input here: planetruss prints its count
 // message and ends with status 0, but a report that is not written must not look like success.
-void CheckCountLimits(const std::string& folder);
+// Set as the model's CountLimitSeen hook.
+[[noreturn]] void CountLimitFailed(const char* message);

@@ -2,7 +2,6 @@
 // displacements, reactions, an equilibrium check, the warnings, a mechanism's motion and a
 // picture of the forces. It reads the same input with the same stages and never writes
 // planetruss's files or its inputs.
-#include "analysis.h"
 #include "input.h"
 #include "inputs.h"
 #include "messages.h"
@@ -10,6 +9,7 @@
 #include "picture.h"
 #include "report.h"
 #include "results.h"
+#include "run.h"
 
 #include <iostream>
 
@@ -19,8 +19,8 @@ int main(int argc, char** argv)
 {
     const Options options = ParseOptions(argc, argv);
     WarningSeen = CollectWarning;
+    CountLimitSeen = CountLimitFailed;
     OpenInputs(options.folder);
-    CheckCountLimits(options.folder);
     ReadInput();
     Analyse();
     const Results results = GatherResults(options.folder);

@@ -3,6 +3,7 @@
 #include "analysis.h"
 #include "inputs.h"
 #include "model.h"
+#include "soundness.h"
 
 #include <cmath>
 #include <filesystem>
@@ -31,14 +32,9 @@ std::vector<NodeResult> Nodes()
 std::vector<MemberResult> Members()
 {
     std::vector<MemberResult> members;
-    for (Member = 0; Member <= LastMember; Member++) {
-        ComputeTension();
-        members.push_back({Member,
-                           {End[0][Member], End[1][Member]},
-                           L[Member],
-                           EA[Member],
-                           MemberTension,
-                           MemberTension * L[Member] / EA[Member]});
+    for (int m = 0; m <= LastMember; m++) {
+        const double force = AxialForce(m, delta);
+        members.push_back({m, {End[0][m], End[1][m]}, L[m], EA[m], force, force * L[m] / EA[m]});
     }
     return members;
 }
@@ -108,15 +104,15 @@ std::vector<DofForce> Moves()
     return moves;
 }
 
-// What planetruss writes to MemberTensions.txt for this model: its own writer, on a string.
-std::string TensionsText()
+// What planetruss writes to MemberTensions.txt for these forces, line by line as it does.
+std::string TensionsText(const std::vector<MemberResult>& members)
 {
-    std::ostringstream text;
-    std::ostream& stream = Tension;
-    std::streambuf* const file = stream.rdbuf(text.rdbuf());
-    WriteTensions();
-    stream.rdbuf(file);
-    return text.str();
+    std::string text;
+    for (const MemberResult& m : members) {
+        char line[TensionLineRoom];
+        text.append(line, TensionLine(line, m.member, m.force));
+    }
+    return text;
 }
 
 bool OlderThanInputs(const fs::path& file, const std::string& folder)
@@ -141,7 +137,8 @@ void CheckTensionsFile(Results& r)
     }
     std::ostringstream text;
     text << in.rdbuf();
-    r.tensions = text.str() == TensionsText() ? TensionsFile::Matches : TensionsFile::Differs;
+    r.tensions =
+        text.str() == TensionsText(r.members) ? TensionsFile::Matches : TensionsFile::Differs;
     r.tensionsOlder = OlderThanInputs(file, r.folder);
 }
 

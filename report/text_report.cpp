@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include "model.h"
+#include "numbers.h"
 #include "texts.h"
 
 #include <filesystem>

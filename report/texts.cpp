@@ -1,6 +1,7 @@
 #include "texts.h"
 
 #include "model.h"
+#include "numbers.h"
 
 #include <charconv>
 #include <cmath>

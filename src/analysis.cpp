@@ -2,7 +2,7 @@
 
 #include "MatrixInvert.h"
 #include "model.h"
-#include "soundness.h"
+#include "numbers.h"
 
 #include <cmath>
 
@@ -41,18 +41,6 @@ void AddMemberStiffness()
 
 } // namespace
 
-void Analyse()
-{
-    AssembleStiffness();
-    CheckMembers();
-    ApplyRestraints();
-    CheckFreeDofs();
-    SolveDisplacements();
-    CheckStability();
-    CheckTensions();
-    CheckDrawing();
-}
-
 void AssembleStiffness()
 {
     for (Member = 0; Member <= LastMember; Member++) {
@@ -86,25 +74,31 @@ void SolveDisplacements()
 
 // EA/L times the elongation to first order: the displacement of end 1 relative to end 0,
 // projected on xDiff/L.
-void ComputeTension()
+void ComputeTension() { MemberTension = AxialForce(Member, delta); }
+
+double AxialForce(int m, const double u[])
 {
-    const int a = End[0][Member];
-    const int b = End[1][Member];
-    MemberTension = EA[Member] / (L[Member] * L[Member]) *
-                    ((delta[2 * b] - delta[2 * a]) * xDiff[0][Member] +
-                     (delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[1][Member]);
+    const int a = End[0][m];
+    const int b = End[1][m];
+    return EA[m] / (L[m] * L[m]) *
+           ((u[2 * b] - u[2 * a]) * xDiff[0][m] + (u[2 * b + 1] - u[2 * a + 1]) * xDiff[1][m]);
 }
 
 void WriteTensions()
 {
     for (Member = 0; Member <= LastMember; Member++) {
         ComputeTension();
-        char line[IntegerRoom + 2 + NumberRoom + 1];
-        char* end = IntegerText(line, Member);
-        *end++ = ' ';
-        *end++ = ' ';
-        end = NumberText(end, MemberTension);
-        *end++ = '\n';
-        Tension.write(line, end - line);
+        char line[TensionLineRoom];
+        Tension.write(line, TensionLine(line, Member, MemberTension) - line);
     }
+}
+
+char* TensionLine(char* at, int m, double tension)
+{
+    char* end = IntegerText(at, m);
+    *end++ = ' ';
+    *end++ = ' ';
+    end = NumberText(end, tension);
+    *end++ = '\n';
+    return end;
 }

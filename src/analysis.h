@@ -1,10 +1,6 @@
 // The direct stiffness method: assembly, supports, displacements and member tensions.
 #pragma once
 
-// The whole analysis from the input read to the displacements, with the warnings for a
-// structure whose results cannot be trusted.
-void Analyse();
-
 // Projections and length of every member, and its stiffness terms added into K.
 void AssembleStiffness();
 
@@ -17,5 +13,14 @@ void SolveDisplacements();
 // MemberTension of the current Member from the displacements of its ends.
 void ComputeTension();
 
+// The axial force of member m, positive in tension, under the displacements u (indexed by
+// degree of freedom): the formula of ComputeTension, in its order of evaluation.
+double AxialForce(int m, const double u[]);
+
 // One line of "MemberTensions.txt" per member: its index, two spaces, its axial force.
 void WriteTensions();
+
+// The line of member m with force `tension`, written at `at`, which must have room for
+// TensionLineRoom characters; returns the end of it, after the line end.
+constexpr int TensionLineRoom = 16 + 2 + 32 + 1;
+char* TensionLine(char* at, int m, double tension);

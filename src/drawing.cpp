@@ -1,6 +1,7 @@
 #include "drawing.h"
 
 #include "model.h"
+#include "numbers.h"
 
 #include <cassert>
 #include <cstring>

@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "model.h"
+#include "numbers.h"
 
 #include <cctype>
 #include <cerrno>
@@ -183,6 +184,8 @@ int ReadCount(std::ifstream& in, const char* field)
 // The message of a count limit ends the run with status 0, once it is surely written.
 [[noreturn]] void CountLimit(const char* message)
 {
+    if (CountLimitSeen != nullptr)
+        CountLimitSeen(message);
     Say(message);
     std::exit(0);
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 void (*WarningSeen)(const std::string& what) = nullptr;
+void (*CountLimitSeen)(const char* message) = nullptr;
 
 void Fail(const std::string& what)
 {

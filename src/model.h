@@ -2,7 +2,6 @@
 #pragma once
 
 #include <fstream>
-#include <string>
 
 // Table sizes. Degree of freedom 2n + d is direction d (0 x, 1 y) of node n.
 constexpr int MaxMembers = 200;
@@ -49,28 +48,9 @@ extern double delta[MaxDofs];         // displacement along the axis
 extern double K[MaxDofs][MaxDofs];    // stiffness, with a unit row and column per support
 extern double Flex[MaxDofs][MaxDofs]; // flexibility, the inverse of K
 
-// The mechanism of an unsound structure: Mechanism is 1 when K is singular, or nearly so, and
-// Mode then holds the free motion, its largest component 1 (all zero otherwise).
-extern int Mechanism;
-extern double Mode[MaxDofs];
-// Components of Mode below this are rounding, not motion: their degrees of freedom stay put.
-constexpr double ModeRounding = 1e-6;
-
 // The six files and the errno of each opening that failed (0 where it opened). A program
 // defines them: planetruss opens its six at start-up (model_files.cpp), a program that must
 // not touch the user's files leaves them closed or opens its own.
 extern std::ifstream mems, nods, lds, sup;
 extern std::ofstream Picy, Tension;
 extern int memsErrno, nodsErrno, ldsErrno, supErrno, PicyErrno, TensionErrno;
-
-// Numbers as every file writes them: a double as "%g" (precision 6, "C" locale) prints it, at
-// most 13 characters; an integer in plain decimal, at most 11. Each writes its text at `at`,
-// which must have room for NumberRoom and IntegerRoom characters, without the stream's
-// locale-aware conversion, and returns the end of it.
-constexpr int NumberRoom = 32;
-constexpr int IntegerRoom = 16;
-char* NumberText(char* at, double value);
-char* IntegerText(char* at, int value);
-
-// The same number as a string, for the messages.
-std::string NumberString(double value);

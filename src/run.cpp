@@ -5,6 +5,7 @@
 #include "input.h"
 #include "messages.h"
 #include "model.h"
+#include "soundness.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,6 +24,18 @@ void CheckWritten(const std::ofstream& out, const char* name, int openerrno)
 }
 
 } // namespace
+
+void Analyse()
+{
+    AssembleStiffness();
+    CheckMembers();
+    ApplyRestraints();
+    CheckFreeDofs();
+    SolveDisplacements();
+    CheckStability();
+    CheckTensions();
+    CheckDrawing();
+}
 
 void Run()
 {

@@ -2,5 +2,10 @@
 // the closing line.
 #pragma once
 
+// The analysis of the model the input stage has read, from assembly to the displacements, and
+// after each stage the checks of what it left: the warnings for results that cannot be
+// trusted. planetruss-report runs the same sequence.
+void Analyse();
+
 // Returns after the closing line; every other ending leaves the run with its own status.
 void Run();

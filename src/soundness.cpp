@@ -7,10 +7,14 @@
 #include "analysis.h"
 #include "messages.h"
 #include "model.h"
+#include "numbers.h"
 
 #include <cfloat>
 #include <cmath>
 #include <string>
+
+int Mechanism;
+double Mode[MaxDofs];
 
 namespace {
 
@@ -357,14 +361,8 @@ double ResultError()
     }
     double force = 0, forcechange = 0;
     for (Member = 0; Member <= LastMember; Member++) {
-        const int a = End[0][Member], b = End[1][Member];
-        ComputeTension();
-        force = std::fmax(force, std::fabs(MemberTension));
-        forcechange = std::fmax(
-            forcechange,
-            std::fabs(EA[Member] / (L[Member] * L[Member]) *
-                      ((Correction[2 * b] - Correction[2 * a]) * xDiff[0][Member] +
-                       (Correction[2 * b + 1] - Correction[2 * a + 1]) * xDiff[1][Member])));
+        force = std::fmax(force, std::fabs(AxialForce(Member, delta)));
+        forcechange = std::fmax(forcechange, std::fabs(AxialForce(Member, Correction)));
     }
     return std::fmax(largest > 0 ? correction / largest : 0, force > 0 ? forcechange / force : 0);
 }

@@ -2,6 +2,15 @@
 // analysis and reads the model as that stage leaves it.
 #pragma once
 
+#include "model.h"
+
+// The mechanism of an unsound structure: Mechanism is 1 when K is singular, or nearly so, and
+// Mode then holds the free motion, its largest component 1 (all zero otherwise).
+extern int Mechanism;
+extern double Mode[MaxDofs];
+// Components of Mode below this are rounding, not motion: their degrees of freedom stay put.
+constexpr double ModeRounding = 1e-6;
+
 // A member of zero length or beyond the range of double arithmetic; a free degree of freedom
 // that nothing holds.
 void CheckMembers();

@@ -3,6 +3,8 @@
 
 #include "analysis.h"
 #include "messages.h"
+#include "run.h"
+#include "soundness.h"
 #include "truss_models.h"
 
 #include <cmath>

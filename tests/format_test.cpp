@@ -1,5 +1,6 @@
 // The number format of both output files is that of printf's "%g".
 #include "model.h"
+#include "numbers.h"
 
 #include <gtest/gtest.h>
 
