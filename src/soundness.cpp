@@ -15,10 +15,18 @@
 
 int Mechanism;
 double Mode[MaxDofs];
+int Untrusted;
 
 namespace {
 
 const char* Axis(int dof) { return dof % 2 == 0 ? "x" : "y"; }
+
+// A warning that the results cannot be trusted.
+void Distrust(const std::string& what)
+{
+    Untrusted = 1;
+    Warn(what);
+}
 
 std::string NodeAndAxis(int dof) { return "node " + std::to_string(dof / 2) + " in " + Axis(dof); }
 
@@ -369,16 +377,17 @@ double ResultError()
 
 void WarnNearlySingular(double correctdigits)
 {
-    Warn("the structure is nearly singular (its stiffness matrix, scaled to a unit diagonal, has "
-         "the condition number " +
-         NumberString(Condition) + "): the results may carry only " +
-         std::to_string(static_cast<int>(correctdigits)) + " correct digits");
+    Distrust(
+        "the structure is nearly singular (its stiffness matrix, scaled to a unit diagonal, has "
+        "the condition number " +
+        NumberString(Condition) + "): the results may carry only " +
+        std::to_string(static_cast<int>(correctdigits)) + " correct digits");
 }
 
 void WarnMechanism()
 {
-    Warn("the structure is a mechanism" + (Motion.empty() ? "" : ": " + Motion) +
-         "; its displacements and tensions are not valid");
+    Distrust("the structure is a mechanism" + (Motion.empty() ? "" : ": " + Motion) +
+             "; its displacements and tensions are not valid");
 }
 
 } // namespace
@@ -435,15 +444,16 @@ void CheckTensions()
     if (listedcount == 0)
         return;
     if (listedcount == 1)
-        Warn("MemberTensions.txt: the tension of member " + ListText() + " is " +
-             NumberString(MemberTension) + ", not a finite number" +
-             (overflow ? ": a step of its evaluation overflowed, though the force may be finite"
-                       : ""));
+        Distrust("MemberTensions.txt: the tension of member " + ListText() + " is " +
+                 NumberString(MemberTension) + ", not a finite number" +
+                 (overflow ? ": a step of its evaluation overflowed, though the force may be finite"
+                           : ""));
     else
-        Warn("MemberTensions.txt: the tensions of members " + ListText() +
-             " are not finite numbers" +
-             (overflow ? ": a step of their evaluation overflowed, though the forces may be finite"
-                       : ""));
+        Distrust("MemberTensions.txt: the tensions of members " + ListText() +
+                 " are not finite numbers" +
+                 (overflow
+                      ? ": a step of their evaluation overflowed, though the forces may be finite"
+                      : ""));
 }
 
 // The drawing adds displacements and loads to coordinates; each sum is made here as the
@@ -457,8 +467,8 @@ void CheckDrawing()
             !std::isfinite(x[1][Node] + delta[2 * Node + 1]))
             List(std::to_string(Node));
     if (listedcount > 0)
-        Warn("structure.dxf: the deflected position" + std::string(listedcount > 1 ? "s" : "") +
-             " of " + Subject("node", "nodes") + " not finite");
+        Distrust("structure.dxf: the deflected position" + std::string(listedcount > 1 ? "s" : "") +
+                 " of " + Subject("node", "nodes") + " not finite");
     StartList();
     for (this_dof = 0; this_dof <= last_dof; this_dof++)
         if (Load[this_dof] != 0 && !std::isfinite(x[this_dof % 2][this_dof / 2] + Load[this_dof]))

@@ -11,6 +11,10 @@ extern double Mode[MaxDofs];
 // Components of Mode below this are rounding, not motion: their degrees of freedom stay put.
 constexpr double ModeRounding = 1e-6;
 
+// 1 once a warning has said that the results cannot be trusted (a mechanism, a nearly singular
+// structure, numbers that are not finite); 0 otherwise.
+extern int Untrusted;
+
 // A member of zero length or beyond the range of double arithmetic; a free degree of freedom
 // that nothing holds.
 void CheckMembers();
