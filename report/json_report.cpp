@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "study.h"
 #include "texts.h"
 
 #include <cmath>
@@ -115,7 +116,8 @@ const char* TensionsState(TensionsFile state)
 
 } // namespace
 
-void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture)
+void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture,
+                     const Study* study)
 {
     nulls = 0;
     out << "{\n  \"program\": \"planetruss-report\",\n  \"version\": "
@@ -133,6 +135,8 @@ void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& pic
         << ",\n  \"tensions_sentence\": " << JsonString(TensionsSentence(r))
         << ",\n  \"picture\": " << JsonString(picture.file)
         << ",\n  \"magnification\": " << Num(picture.magnification)
-        << ",\n  \"magnification_chosen\": " << (picture.chosen ? "true" : "false")
-        << ",\n  \"non_finite_numbers_as_null\": " << nulls << "\n}\n";
+        << ",\n  \"magnification_chosen\": " << (picture.chosen ? "true" : "false") << ",\n";
+    if (study != nullptr)
+        nulls += WriteStudyJson(out, *study);
+    out << "  \"non_finite_numbers_as_null\": " << nulls << "\n}\n";
 }

@@ -10,6 +10,7 @@
 #include "report.h"
 #include "results.h"
 #include "run.h"
+#include "study.h"
 
 #include <iostream>
 
@@ -23,14 +24,18 @@ int main(int argc, char** argv)
     OpenInputs(options.folder);
     ReadInput();
     Analyse();
+    CheckPath(options.study);
     const Results results = GatherResults(options.folder);
     const bool chosen = options.magnify < 0;
     const PictureInfo picture{InFolder(options.folder, (options.picture + ".svg").c_str()),
                               chosen ? ChooseMagnification(results) : options.magnify, chosen};
     WritePicture(results, picture);
-    if (options.json)
-        WriteJsonReport(std::cout, results, picture);
-    else
+    const Study study = RunStudy(options, results, picture);
+    if (options.json) {
+        WriteJsonReport(std::cout, results, picture, &study);
+    } else {
         WriteTextReport(std::cout, results, picture);
+        WriteStudyText(std::cout, study);
+    }
     return 0;
 }

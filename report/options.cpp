@@ -9,7 +9,11 @@
 
 namespace {
 
-const char* const Usage = "usage: planetruss-report [--json] [--output NAME] [--magnify F] [DIR]\n";
+const char* const Usage =
+    "usage: planetruss-report [--json] [--output NAME] [--magnify F] [--case NAME=FILE]...\n"
+    "                         [--combination NAME=EXPR]... [--influence PATH]\n"
+    "                         [--influence-direction x|y|-x|-y] [--influence-members LIST]\n"
+    "                         [--train P1@0,P2@S2,...] [DIR]\n";
 
 const char* const Help =
     "Reads members.txt, nodes.txt, loads.txt and supports.txt in DIR (default: the current\n"
@@ -23,16 +27,25 @@ const char* const Help =
     "  --output NAME  write the picture to DIR/NAME.svg\n"
     "  --magnify F    draw displacements F times their size (default: the largest at 1/15\n"
     "                 of the truss's size)\n"
+    "  --case NAME=FILE\n"
+    "                 a load case: FILE in loads.txt's format; loads.txt is the case loads\n"
+    "  --combination NAME=EXPR\n"
+    "                 a factored sum of cases, e.g. ULS=1.35*dead+1.5*snow; the envelope is\n"
+    "                 over the combinations when there are any, otherwise over the cases\n"
+    "  --influence PATH\n"
+    "                 influence lines of a unit load travelling along the nodes PATH, e.g.\n"
+    "                 0-6 or 0,1,2,3; written to DIR/influence.svg as well\n"
+    "  --influence-direction D\n"
+    "                 the unit load's direction: x, y (upwards), -x or -y (the default)\n"
+    "  --influence-members LIST\n"
+    "                 the members drawn in influence.svg (default: at most six, largest first)\n"
+    "  --train P1@0,P2@S2,...\n"
+    "                 axle loads along the unit load's direction and their distances behind\n"
+    "                 the first axle, moved along PATH both ways; enters the envelope\n"
     "  --help         this text\n"
     "  --version      the version\n"
     "\n"
     "Exit status: 0 success, 1 bad input or a file that cannot be written, 2 bad usage.\n";
-
-[[noreturn]] void BadUsage(const std::string& what)
-{
-    std::cerr << ProgramName << ": " << what << '\n' << Usage;
-    std::exit(2);
-}
 
 double Magnification(const char* text)
 {
@@ -66,6 +79,12 @@ const char* Value(int argc, char** argv, int& i, const char* inline_value)
 
 } // namespace
 
+void BadUsage(const std::string& what)
+{
+    std::cerr << ProgramName << ": " << what << '\n' << Usage;
+    std::exit(2);
+}
+
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
@@ -98,11 +117,14 @@ Options ParseOptions(int argc, char** argv)
             options.picture = PictureName(Value(argc, argv, i, inline_value));
         } else if (arg == "--magnify") {
             options.magnify = Magnification(Value(argc, argv, i, inline_value));
+        } else if (IsStudyOption(arg)) {
+            StudyOption(options.study, arg, Value(argc, argv, i, inline_value));
         } else {
             BadUsage("unknown option \"" + std::string(argv[i]) + "\"");
         }
     }
     if (options.folder.empty())
         BadUsage("the folder name is empty");
+    CheckStudyOptions(options.study);
     return options;
 }

@@ -13,8 +13,13 @@ struct PictureInfo {
     bool chosen;          // chosen by the program, not given with --magnify
 };
 
+struct Study;
+
+// With a study, the JSON document holds its keys too; the text report's study sections
+// follow it (WriteStudyText).
 void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture);
-void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture);
+void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture,
+                     const Study* study = nullptr);
 
 // The sentence on MemberTensions.txt, and whether it tells the user to run planetruss again.
 std::string TensionsSentence(const Results& r);

@@ -1,0 +1,234 @@
+// Each load case is read by the input stage itself, with the loads stream opened on its file,
+// so that its records are checked and stored as loads.txt's are. The stiffness does not depend
+// on the loads: one inversion serves every case, and each case's displacements are the product
+// of that Flex with its loads, summed in the order of the displacement stage, from zero, so
+// that they are planetruss's for that file to the bit.
+#include "study.h"
+
+#include "input.h"
+#include "inputs.h"
+#include "messages.h"
+#include "model.h"
+#include "soundness.h"
+
+#include <cerrno>
+#include <cmath>
+#include <iostream>
+#include <set>
+#include <streambuf>
+
+namespace {
+
+// The input stage names the loads file loads.txt; while a case is read its messages are
+// passed on naming the case's file. The stage also reads the other three files again, and
+// what it says of them was said by the first reading: only what concerns the loads is kept.
+struct CaseRun {
+    std::string shown;    // the loads file as the messages name it
+    bool reading = false; // in the input stage, not in the checks of the results
+    std::vector<std::string> warnings;
+    std::set<std::string> said; // warnings already on standard error
+};
+CaseRun run;
+
+std::string Renamed(const std::string& what)
+{
+    const std::string stage = "loads.txt: ";
+    if (what.compare(0, stage.size(), stage) != 0)
+        return what;
+    return run.shown + ": " + what.substr(stage.size());
+}
+
+void CaseWarning(const std::string& what)
+{
+    const std::string stage = "loads.txt: ";
+    if (run.reading && what.compare(0, stage.size(), stage) != 0)
+        return;
+    const std::string text = Renamed(what);
+    run.warnings.push_back(text);
+    if (run.said.insert(text).second)
+        std::cerr << ProgramName << ": warning: " << text << '\n';
+}
+
+// Standard error while a case runs: warnings are left to CaseWarning, which sees each one,
+// and an error, the last line of a run, names the case's file.
+class CaseErrors : public std::streambuf {
+public:
+    explicit CaseErrors(std::streambuf* to) : to_(to) {}
+
+protected:
+    int overflow(int c) override
+    {
+        if (c == traits_type::eof())
+            return 0;
+        line_ += static_cast<char>(c);
+        if (c == '\n')
+            Pass();
+        return c;
+    }
+
+private:
+    void Pass()
+    {
+        const std::string program = std::string(ProgramName) + ": ";
+        if (line_.compare(0, program.size() + 9, program + "warning: ") != 0) {
+            const std::string text = program + Renamed(line_.substr(program.size()));
+            to_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+            to_->pubsync();
+        }
+        line_.clear();
+    }
+
+    std::streambuf* to_;
+    std::string line_;
+};
+
+// The four inputs opened again, the loads stream on `file`.
+void ReopenInputs(const std::string& folder, const std::string& file)
+{
+    for (std::ifstream* in : {&mems, &nods, &lds, &sup})
+        if (in->is_open())
+            in->close();
+    OpenInputs(folder);
+    lds.close();
+    errno = 0;
+    lds.clear();
+    lds.open(file);
+    ldsErrno = lds.is_open() ? 0 : errno;
+}
+
+// delta = Flex × Load as the displacement stage forms it.
+void Displacements()
+{
+    for (int i = 0; i <= last_dof; i++) {
+        delta[i] = 0;
+        for (int j = 0; j <= last_dof; j++)
+            delta[i] = delta[i] + Flex[i][j] * Load[j];
+    }
+}
+
+// The checks of the analysis that depend on the loads, then the results as for loads.txt.
+Results Solve(LoadCase& c, const std::string& folder)
+{
+    Displacements();
+    run.reading = false;
+    CheckStability();
+    CheckTensions();
+    CheckDrawing();
+    c.load.assign(Load, Load + last_dof + 1);
+    Results r = GatherResults(folder);
+    r.warnings = run.warnings;
+    return r;
+}
+
+void ReadCase(LoadCase& c, const std::string& folder, const std::vector<double>& restrained)
+{
+    run.shown = c.file;
+    run.reading = true;
+    run.warnings.clear();
+    ReopenInputs(folder, c.name == LoadsCase ? InFolder(folder, "loads.txt") : c.file);
+    ReadInput();
+    for (int i = 0; i <= last_dof; i++)
+        for (int j = 0; j <= last_dof; j++)
+            K[i][j] = restrained[static_cast<size_t>(i * (last_dof + 1) + j)];
+    c.results = Solve(c, folder);
+}
+
+// The factored sum of the cases' loads, in the order written, from zero.
+void Combine(LoadCase& c, const CombinationOption& option, const std::vector<LoadCase>& cases)
+{
+    c.name = option.name;
+    c.expression = option.expression;
+    for (int dof = 0; dof <= last_dof; dof++)
+        Load[dof] = 0;
+    for (const Term& term : option.terms)
+        for (const LoadCase& k : cases)
+            if (k.name == term.name) {
+                c.factors.emplace_back(term.name, term.factor);
+                for (int dof = 0; dof <= last_dof; dof++)
+                    Load[dof] = Load[dof] + term.factor * k.load[static_cast<size_t>(dof)];
+            }
+}
+
+} // namespace
+
+void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
+                const std::vector<std::string>& said)
+{
+    run.said.insert(said.begin(), said.end());
+    std::vector<double> restrained;
+    for (int i = 0; i <= last_dof; i++)
+        restrained.insert(restrained.end(), K[i], K[i] + last_dof + 1);
+    std::vector<LoadCase>& cases = study.cases;
+    cases.push_back({LoadsCase, "loads.txt", "", {}, {}, {}});
+    for (const CaseOption& c : options.cases)
+        cases.push_back({c.name, c.file, "", {}, {}, {}});
+
+    void (*const warningSeen)(const std::string&) = WarningSeen;
+    WarningSeen = CaseWarning;
+    CaseErrors errors(std::cerr.rdbuf());
+    std::streambuf* const standardError = std::cerr.rdbuf(&errors);
+    for (LoadCase& c : cases)
+        ReadCase(c, folder, restrained);
+    run.shown = "loads.txt";
+    for (const CombinationOption& option : options.combinations) {
+        study.combinations.emplace_back();
+        LoadCase& c = study.combinations.back();
+        Combine(c, option, cases);
+        run.warnings.clear();
+        c.results = Solve(c, folder);
+    }
+    std::cerr.rdbuf(standardError);
+    WarningSeen = warningSeen;
+}
+
+namespace {
+
+void Govern(Extreme& max, Extreme& min, double value, const std::string& by, bool first)
+{
+    if (first || value > max.value)
+        max = {value, by};
+    if (first || value < min.value)
+        min = {value, by};
+}
+
+} // namespace
+
+void BuildEnvelope(Study& study)
+{
+    Envelope& e = study.envelope;
+    e.overCombinations = !study.combinations.empty();
+    const std::vector<LoadCase>& over = e.overCombinations ? study.combinations : study.cases;
+    for (size_t k = 0; k < over.size(); k++) {
+        const Results& r = over[k].results;
+        const bool first = k == 0;
+        if (first) {
+            e.members.resize(r.members.size());
+            e.reactions.resize(r.reactions.size());
+            e.nodes.resize(r.nodes.size());
+        }
+        for (size_t i = 0; i < r.members.size(); i++) {
+            e.members[i].member = r.members[i].member;
+            Govern(e.members[i].max, e.members[i].min, r.members[i].force, over[k].name, first);
+        }
+        for (size_t i = 0; i < r.reactions.size(); i++) {
+            e.reactions[i].node = r.reactions[i].node;
+            e.reactions[i].direction = r.reactions[i].direction;
+            Govern(e.reactions[i].max, e.reactions[i].min, r.reactions[i].force, over[k].name,
+                   first);
+        }
+        for (size_t i = 0; i < r.nodes.size(); i++) {
+            const NodeResult& n = r.nodes[i];
+            const double moved = std::sqrt(n.ux * n.ux + n.uy * n.uy);
+            e.nodes[i].node = n.node;
+            if (first || moved > e.nodes[i].largest.value)
+                e.nodes[i].largest = {moved, over[k].name};
+        }
+    }
+    if (!study.hasTrain)
+        return;
+    for (size_t i = 0; i < study.train.members.size() && i < e.members.size(); i++) {
+        const TrainMember& t = study.train.members[i];
+        Govern(e.members[i].max, e.members[i].min, t.max.force, "train", false);
+        Govern(e.members[i].max, e.members[i].min, t.min.force, "train", false);
+    }
+}
