@@ -25,12 +25,12 @@ int main(int argc, char** argv)
     Analyse();
     const Results results = GatherResults(options.folder);
     const bool chosen = options.magnify < 0;
-    const PictureInfo picture{InFolder(options.folder, (options.picture + ".svg").c_str()),
-                              chosen ? ChooseMagnification(results) : options.magnify, chosen};
-    WritePicture(results, picture);
+    const PictureInfo picture{
+        options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {}};
+    WritePicture(results, picture, options.style);
     if (options.json)
-        WriteJsonReport(std::cout, results, picture);
+        WriteJsonReport(std::cout, results, picture, options.style);
     else
-        WriteTextReport(std::cout, results, picture);
+        WriteTextReport(std::cout, results, picture, options.style);
     return 0;
 }
