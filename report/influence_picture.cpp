@@ -172,7 +172,7 @@ std::string FolderName(const std::string& folder)
 std::string Document(const Influence& f, const std::string& folder)
 {
     const Strips s{f, f.position.back() > 0 ? (Width - Left - Right) / f.position.back() : 0};
-    const double height = Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) + 8;
+    const double height = Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) + 10;
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
                       Mm(Width) + "mm\" height=\"" + Mm(height) + "mm\" viewBox=\"0 0 " +
@@ -193,7 +193,7 @@ std::string Document(const Influence& f, const std::string& folder)
     for (size_t k = 0; k < f.drawn.size(); k++)
         svg += MemberStrip(s, static_cast<size_t>(f.drawn[k]),
                            Top + static_cast<double>(k) * (Strip + Gap));
-    svg += Axis(s, Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) - Gap + 3);
+    svg += Axis(s, Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) - Gap + 5.5);
     return svg + "</svg>\n";
 }
 

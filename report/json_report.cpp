@@ -117,11 +117,15 @@ const char* TensionsState(TensionsFile state)
 } // namespace
 
 void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture,
-                     const Study* study)
+                     const NumberStyle& style, const Study* study)
 {
     nulls = 0;
     out << "{\n  \"program\": \"planetruss-report\",\n  \"version\": "
         << JsonString(PLANETRUSS_VERSION) << ",\n  \"folder\": " << JsonString(r.folder) << ",\n";
+    // null for each where the units are those of the input, unnamed.
+    const Units& units = style.units;
+    out << "  \"units\": {\"force\": " << (units.given ? JsonString(units.force) : "null")
+        << ", \"length\": " << (units.given ? JsonString(units.length) : "null") << "},\n";
     Nodes(out, r);
     Members(out, r);
     Forces(out, "loads", r.loads);

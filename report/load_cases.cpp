@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <streambuf>
@@ -125,7 +126,8 @@ void ReadCase(LoadCase& c, const std::string& folder, const std::vector<double>&
     run.shown = c.file;
     run.reading = true;
     run.warnings.clear();
-    ReopenInputs(folder, c.name == LoadsCase ? InFolder(folder, "loads.txt") : c.file);
+    const bool absolute = std::filesystem::path(c.file).is_absolute();
+    ReopenInputs(folder, absolute ? c.file : InFolder(folder, c.file.c_str()));
     ReadInput();
     for (int i = 0; i <= last_dof; i++)
         for (int j = 0; j <= last_dof; j++)

@@ -27,15 +27,15 @@ int main(int argc, char** argv)
     CheckPath(options.study);
     const Results results = GatherResults(options.folder);
     const bool chosen = options.magnify < 0;
-    const PictureInfo picture{InFolder(options.folder, (options.picture + ".svg").c_str()),
-                              chosen ? ChooseMagnification(results) : options.magnify, chosen};
-    WritePicture(results, picture);
-    const Study study = RunStudy(options, results, picture);
+    const PictureInfo picture{
+        options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {}};
+    WritePicture(results, picture, options.style);
+    const Study study = RunStudy(options, results);
     if (options.json) {
-        WriteJsonReport(std::cout, results, picture, &study);
+        WriteJsonReport(std::cout, results, picture, options.style, &study);
     } else {
-        WriteTextReport(std::cout, results, picture);
-        WriteStudyText(std::cout, study);
+        WriteTextReport(std::cout, results, picture, options.style);
+        WriteStudyText(std::cout, study, options.style);
     }
     return 0;
 }

@@ -1,19 +1,21 @@
 #include "options.h"
 
+#include "inputs.h"
 #include "messages.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace {
 
 const char* const Usage =
-    "usage: planetruss-report [--json] [--output NAME] [--magnify F] [--case NAME=FILE]...\n"
-    "                         [--combination NAME=EXPR]... [--influence PATH]\n"
-    "                         [--influence-direction x|y|-x|-y] [--influence-members LIST]\n"
-    "                         [--train P1@0,P2@S2,...] [DIR]\n";
+    "usage: planetruss-report [--json] [--units FORCE,LENGTH] [--digits N] [--output PATH]\n"
+    "                         [--magnify F] [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
+    "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
+    "                         [--influence-members LIST] [--train P1@0,P2@S2,...] [DIR]\n";
 
 const char* const Help =
     "Reads members.txt, nodes.txt, loads.txt and supports.txt in DIR (default: the current\n"
@@ -23,27 +25,32 @@ const char* const Help =
     "a picture of the forces and the deflected shape goes to DIR/report.svg. planetruss's own\n"
     "files are never written.\n"
     "\n"
-    "  --json         the report as one JSON document\n"
-    "  --output NAME  write the picture to DIR/NAME.svg\n"
-    "  --magnify F    draw displacements F times their size (default: the largest at 1/15\n"
-    "                 of the truss's size)\n"
-    "  --case NAME=FILE\n"
-    "                 a load case: FILE in loads.txt's format; loads.txt is the case loads\n"
+    "  --json                the report as one JSON document (every number exact)\n"
+    "  --units FORCE,LENGTH  the units of the input, e.g. kN,m or N,mm, for the headings and\n"
+    "                        the picture (default: the input's own, unnamed)\n"
+    "  --digits N            significant digits of the text report and the picture (default 4)\n"
+    "  --output PATH         write the picture to PATH (.svg added when missing; a relative\n"
+    "                        PATH is taken from DIR; default DIR/report.svg)\n"
+    "  --magnify F           draw the deflected shape F times its displacements, 0 for none\n"
+    "                        (default: the largest at about 10% of the truss's depth)\n"
+    "  --case NAME=FILE      a load case: FILE (taken from DIR when relative) in loads.txt's\n"
+    "                        format; loads.txt is the case \"loads\"; a picture DIR/NAME.svg\n"
     "  --combination NAME=EXPR\n"
-    "                 a factored sum of cases, e.g. ULS=1.35*dead+1.5*snow; the envelope is\n"
-    "                 over the combinations when there are any, otherwise over the cases\n"
-    "  --influence PATH\n"
-    "                 influence lines of a unit load travelling along the nodes PATH, e.g.\n"
-    "                 0-6 or 0,1,2,3; written to DIR/influence.svg as well\n"
+    "                        a factored sum of cases, e.g. ULS=1.35*dead+1.5*snow; the\n"
+    "                        envelope (DIR/envelope.svg) is over the combinations when there\n"
+    "                        are any, otherwise over the cases\n"
+    "  --influence PATH      influence lines of a unit load travelling along the nodes PATH,\n"
+    "                        e.g. 0-6 or 0,1,2,3; drawn in DIR/influence.svg\n"
     "  --influence-direction D\n"
-    "                 the unit load's direction: x, y (upwards), -x or -y (the default)\n"
+    "                        the unit load's direction: x, y (upwards), -x or -y (default)\n"
     "  --influence-members LIST\n"
-    "                 the members drawn in influence.svg (default: at most six, largest first)\n"
+    "                        the members influence.svg draws (default: the six of largest\n"
+    "                        ordinate)\n"
     "  --train P1@0,P2@S2,...\n"
-    "                 axle loads along the unit load's direction and their distances behind\n"
-    "                 the first axle, moved along PATH both ways; enters the envelope\n"
-    "  --help         this text\n"
-    "  --version      the version\n"
+    "                        axle loads along the unit load and their distances behind the\n"
+    "                        first axle, moved both ways along PATH; enters the envelope\n"
+    "  --help                this text\n"
+    "  --version             the version\n"
     "\n"
     "Exit status: 0 success, 1 bad input or a file that cannot be written, 2 bad usage.\n";
 
@@ -56,15 +63,70 @@ double Magnification(const char* text)
     return value;
 }
 
-std::string PictureName(std::string name)
+// "kN,m": two short words, without spaces or control characters.
+Units UnitNames(const char* text)
 {
+    const std::string value = text;
+    const size_t comma = value.find(',');
+    Units units{value.substr(0, comma), comma == std::string::npos ? "" : value.substr(comma + 1),
+                true};
+    const auto word = [](const std::string& w) {
+        if (w.empty() || w.size() > 16)
+            return false;
+        for (const char c : w)
+            if (static_cast<unsigned char>(c) <= ' ' || c == ',' || c == 0x7f)
+                return false;
+        return true;
+    };
+    if (!word(units.force) || !word(units.length))
+        BadUsage(std::string("--units: \"") + text +
+                 "\" is not two short words FORCE,LENGTH (e.g. kN,m)");
+    return units;
+}
+
+int Digits(const char* text)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > 17)
+        BadUsage(std::string("--digits: \"") + text + "\" is not a whole number from 1 to 17");
+    return static_cast<int>(value);
+}
+
+namespace fs = std::filesystem;
+
+// The same file: the same real path, or, where both exist, the same file under two names (a
+// hard link).
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    if (fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error)
+        return true;
+    return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
+}
+
+// The picture's path: `name` with ".svg" added where missing, taken from the folder when
+// relative. It must lie in a folder that exists, and never be an input or a file of planetruss.
+std::string PicturePath(const std::string& folder, std::string name)
+{
+    if (name.empty() || name.back() == '/')
+        BadUsage("--output: \"" + name + "\" is not a file name");
     const std::string suffix = ".svg";
-    if (name.size() > suffix.size() &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        name.resize(name.size() - suffix.size());
-    if (name.empty() || name.find('/') != std::string::npos)
-        BadUsage("--output: \"" + name + "\" is not a file name (no folder, not empty)");
-    return name;
+    if (name.size() < suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        name += suffix;
+    const fs::path path =
+        fs::path(name).is_absolute() ? fs::path(name) : fs::path(InFolder(folder, name.c_str()));
+    std::error_code error;
+    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(parent, error))
+        BadUsage("--output: \"" + name + "\": the folder " + parent.string() + " does not exist");
+    for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
+                             "MemberTensions.txt", "structure.dxf"})
+        if (SameFile(path, fs::path(folder) / kept))
+            BadUsage("--output: \"" + name + "\" is " + kept +
+                     " of the truss, which the report never writes");
+    return path.string();
 }
 
 // The value of an option, given as the next argument or after "=".
@@ -88,6 +150,7 @@ void BadUsage(const std::string& what)
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
+    options.picture = "report";
     bool folderGiven = false, optionsEnded = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -114,7 +177,11 @@ Options ParseOptions(int argc, char** argv)
         } else if (arg == "--json" && inline_value == nullptr) {
             options.json = true;
         } else if (arg == "--output") {
-            options.picture = PictureName(Value(argc, argv, i, inline_value));
+            options.picture = Value(argc, argv, i, inline_value);
+        } else if (arg == "--units") {
+            options.style.units = UnitNames(Value(argc, argv, i, inline_value));
+        } else if (arg == "--digits") {
+            options.style.digits = Digits(Value(argc, argv, i, inline_value));
         } else if (arg == "--magnify") {
             options.magnify = Magnification(Value(argc, argv, i, inline_value));
         } else if (IsStudyOption(arg)) {
@@ -126,5 +193,6 @@ Options ParseOptions(int argc, char** argv)
     if (options.folder.empty())
         BadUsage("the folder name is empty");
     CheckStudyOptions(options.study);
+    options.picture = PicturePath(options.folder, options.picture);
     return options;
 }

@@ -857,7 +857,7 @@ double ChooseMagnification(const Results& r)
     return nice;
 }
 
-void WritePicture(const Results& r, const PictureInfo& picture)
+void WritePicture(const Results& r, const PictureInfo& picture, const NumberStyle& /*style*/)
 {
     Drawing d{r, picture, Motion(r), {}, {}, {}, {0, 0}, 14, 0, 0, {}};
     const std::string svg = Document(d);

@@ -3,6 +3,7 @@
 // a unit load along a path of nodes; and a train of axle loads moved along that path.
 #pragma once
 
+#include "numbers_for_people.h"
 #include "results.h"
 #include "study_options.h"
 
@@ -90,11 +91,10 @@ struct Study {
 };
 
 struct Options;
-struct PictureInfo;
 
 // Everything the study options ask for, solved, with its pictures written beside the report's
-// `picture`. Empty without those options.
-Study RunStudy(const Options& options, const Results& results, const PictureInfo& picture);
+// own. Empty without those options.
+Study RunStudy(const Options& options, const Results& results);
 
 // Checks the path and the members asked for against the model (bad usage when they are not
 // in it), and warns where two nodes that follow each other on the path share no member. Runs
@@ -115,5 +115,5 @@ void BuildEnvelope(Study& study);
 
 // The sections of the text report and the keys of the JSON document; the JSON writer returns
 // how many numbers it wrote as null.
-void WriteStudyText(std::ostream& out, const Study& study);
+void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& style);
 int WriteStudyJson(std::ostream& out, const Study& study);

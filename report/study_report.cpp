@@ -2,33 +2,51 @@
 // JSON document.
 #include "study.h"
 
-#include "numbers.h"
+#include "numbers_for_people.h"
 #include "texts.h"
 
 #include <cmath>
 
 namespace {
 
+// Characters, not bytes: a unit may be "µm".
+size_t Shown(const std::string& text)
+{
+    size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    return count;
+}
+
 std::string Right(const std::string& text, size_t width)
 {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    const size_t shown = Shown(text);
+    return shown >= width ? text : std::string(width - shown, ' ') + text;
 }
 
 std::string Left(const std::string& text, size_t width)
 {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-std::string Number(double value, size_t width = 13) { return Right(NumberString(value), width); }
-
-std::string Force(double value, size_t width = 13)
-{
-    return Number(value, width) + (value > 0 ? " T" : value < 0 ? " C" : "  ");
+    const size_t shown = Shown(text);
+    return shown >= width ? text : text + std::string(width - shown, ' ');
 }
 
 std::string Integer(int value, size_t width) { return Right(std::to_string(value), width); }
 
-std::string Factor(double factor) { return NumberString(factor); }
+double Largest(double largest, double value) { return std::fmax(largest, std::fabs(value)); }
+
+// Numbers as a person reads them, against the largest value of their kind.
+struct Writer {
+    const NumberStyle& style;
+    std::string Number(double value, double largest, size_t width) const
+    {
+        return Right(Readable(value, largest, style.digits), width);
+    }
+    std::string Force(double value, double largest, size_t width) const
+    {
+        return Right(ForceText(value, largest, style.digits), width);
+    }
+    std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
+};
 
 std::string Expression(const LoadCase& c)
 {
@@ -36,51 +54,73 @@ std::string Expression(const LoadCase& c)
     for (const auto& [name, factor] : c.factors) {
         const double size = std::fabs(factor);
         text += text.empty() ? (factor < 0 ? "-" : "") : (factor < 0 ? " - " : " + ");
-        text += (size == 1 ? "" : Factor(size) + " \u00d7 ") + name;
+        text += (size == 1 ? "" : JsonNumber(size) + " \u00d7 ") + name;
     }
     return text;
 }
 
-void CaseSection(std::ostream& out, const LoadCase& c)
+std::string Heading(const LoadCase& c)
 {
-    const Results& r = c.results;
     if (c.file.empty())
-        out << "\nCombination " << CleanText(c.name) << " = " << Expression(c) << '\n';
-    else
-        out << "\nCase " << CleanText(c.name) << " (" << CleanText(c.file) << ")\n";
-    for (const std::string& w : r.warnings)
-        out << "  warning: " << CleanText(w) << '\n';
-    out << "member          force\n";
-    for (const MemberResult& m : r.members)
-        out << Integer(m.member, 6) << Force(m.force, 15) << '\n';
-    out << "  node  direction          reaction\n";
-    for (const DofForce& f : r.reactions)
-        out << Integer(f.node, 6) << "  " << DirectionName(f.direction) << "        "
-            << Number(f.force, 18) << '\n';
-    out << "  node            ux            uy\n";
-    for (const NodeResult& n : r.nodes)
-        out << Integer(n.node, 6) << Number(n.ux, 14) << Number(n.uy, 14) << '\n';
+        return "Combination " + CleanText(c.name) + " = " + Expression(c);
+    return "Case " + CleanText(c.name) + " (" + CleanText(c.file) + ")";
 }
 
-void EnvelopeSection(std::ostream& out, const Study& s)
+void CaseSection(std::ostream& out, const LoadCase& c, const Writer& w)
+{
+    const Results& r = c.results;
+    double force = 0, reaction = 0, moved = 0;
+    for (const MemberResult& m : r.members)
+        force = Largest(force, m.force);
+    for (const DofForce& f : r.reactions)
+        reaction = Largest(reaction, f.force);
+    for (const DofForce& f : r.loads)
+        reaction = Largest(reaction, f.force);
+    for (const NodeResult& n : r.nodes)
+        moved = Largest(Largest(moved, n.ux), n.uy);
+    out << '\n' << Heading(c) << '\n';
+    for (const std::string& warning : r.warnings)
+        out << "  warning: " << CleanText(warning) << '\n';
+    out << "member  force" << w.Unit("force") << '\n';
+    for (const MemberResult& m : r.members)
+        out << Integer(m.member, 6) << w.Force(m.force, force, 15) << '\n';
+    out << "  node  direction  reaction" << w.Unit("force") << '\n';
+    for (const DofForce& f : r.reactions)
+        out << Integer(f.node, 6) << "  " << DirectionName(f.direction) << "    "
+            << w.Number(f.force, reaction, 15) << '\n';
+    out << "  node  ux" << w.Unit("length") << ", uy" << w.Unit("length") << '\n';
+    for (const NodeResult& n : r.nodes)
+        out << Integer(n.node, 6) << w.Number(n.ux, moved, 13) << w.Number(n.uy, moved, 13) << '\n';
+}
+
+void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
 {
     const Envelope& e = s.envelope;
-    out << "\nEnvelope over the " << (e.overCombinations ? "combinations" : "cases")
-        << (s.hasTrain ? " and the train" : "") << '\n'
-        << "member    largest tension  by              largest compression  by\n";
+    double force = 0, reaction = 0, moved = 0;
     for (const MemberEnvelope& m : e.members)
-        out << Integer(m.member, 6) << Force(m.max.value, 17) << "  "
-            << Left(CleanText(m.max.by), 14) << Force(m.min.value, 19) << "  "
-            << CleanText(m.min.by) << '\n';
-    out << "\n  node  direction    largest reaction  by              smallest reaction  by\n";
+        force = Largest(Largest(force, m.max.value), m.min.value);
     for (const ReactionEnvelope& r : e.reactions)
-        out << Integer(r.node, 6) << "  " << DirectionName(r.direction) << "     "
-            << Number(r.max.value, 19) << "  " << Left(CleanText(r.max.by), 14)
-            << Number(r.min.value, 19) << "  " << CleanText(r.min.by) << '\n';
-    out << "\n  node  largest displacement  by\n";
+        reaction = Largest(Largest(reaction, r.max.value), r.min.value);
     for (const NodeEnvelope& n : e.nodes)
-        out << Integer(n.node, 6) << Number(n.largest.value, 22) << "  " << CleanText(n.largest.by)
-            << '\n';
+        moved = Largest(moved, n.largest.value);
+    out << "\nEnvelope over the " << (e.overCombinations ? "combinations" : "cases")
+        << (s.hasTrain ? " and the train" : "") << ": each member's largest and smallest force"
+        << w.Unit("force") << " and what governs it\n"
+        << "member         max  by                     min  by\n";
+    for (const MemberEnvelope& m : e.members)
+        out << Integer(m.member, 6) << w.Force(m.max.value, force, 12) << "  "
+            << Left(CleanText(m.max.by), 12) << w.Force(m.min.value, force, 12) << "  "
+            << CleanText(m.min.by) << '\n';
+    out << "\nReactions" << w.Unit("force")
+        << "\n  node  direction        max  by                 min  by\n";
+    for (const ReactionEnvelope& r : e.reactions)
+        out << Integer(r.node, 6) << "  " << DirectionName(r.direction) << "    "
+            << w.Number(r.max.value, reaction, 12) << "  " << Left(CleanText(r.max.by), 12)
+            << w.Number(r.min.value, reaction, 12) << "  " << CleanText(r.min.by) << '\n';
+    out << "\nLargest displacement" << w.Unit("length") << "\n  node     largest  by\n";
+    for (const NodeEnvelope& n : e.nodes)
+        out << Integer(n.node, 6) << w.Number(n.largest.value, moved, 12) << "  "
+            << CleanText(n.largest.by) << '\n';
 }
 
 // Extremes of a member's influence line: the path indices of its largest and smallest
@@ -97,69 +137,76 @@ std::pair<size_t, size_t> Peaks(const Influence& f, size_t member)
     return {max, min};
 }
 
-std::string LoadText(const Influence& f)
-{
-    return NumberString(f.load) + " in " + DirectionName(f.direction);
-}
-
-void InfluenceSection(std::ostream& out, const Influence& f)
+void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
 {
     const size_t members = f.forces.front().size();
-    out << "\nInfluence lines: the force in each member with a unit load of " << LoadText(f)
+    double largest = 0;
+    for (const std::vector<double>& at : f.forces)
+        for (const double v : at)
+            largest = Largest(largest, v);
+    const double length = f.position.back();
+    out << "\nInfluence lines: the force in each member, per unit load, with a load of "
+        << Readable(f.load, 0, 1) << " in " << DirectionName(f.direction)
         << " at each node of the path " << CleanText(f.pathText) << ", "
-        << NumberString(f.position.back()) << " long (between two path nodes the force is "
-        << "shared in proportion)\n";
+        << Readable(length, 0, w.style.digits) << w.Unit("length")
+        << " long; between two path nodes the load is shared by them in proportion\n";
     constexpr size_t Columns = 8;
     for (size_t from = 0; from < f.path.size(); from += Columns) {
         const size_t to = std::min(from + Columns, f.path.size());
-        out << "\n  node  ";
+        out << "\n  node";
         for (size_t i = from; i < to; i++)
-            out << Integer(f.path[i], 13);
-        out << "\n    at  ";
+            out << Integer(f.path[i], 10);
+        out << "\n    at";
         for (size_t i = from; i < to; i++)
-            out << Number(f.position[i]);
+            out << w.Number(f.position[i], length, 10);
         out << "\nmember\n";
         for (size_t m = 0; m < members; m++) {
-            out << Integer(static_cast<int>(m), 6) << "  ";
+            out << Integer(static_cast<int>(m), 6);
             for (size_t i = from; i < to; i++)
-                out << Number(f.forces[i][m]);
+                out << w.Number(f.forces[i][m], largest, 10);
             out << '\n';
         }
     }
-    out << "\nmember  largest ordinate  at node (along)     smallest ordinate  at node (along)\n";
+    out << "\nmember      max  at node (along)        min  at node (along)\n";
     for (size_t m = 0; m < members; m++) {
         const auto [max, min] = Peaks(f, m);
-        out << Integer(static_cast<int>(m), 6) << Number(f.forces[max][m], 18) << "  "
-            << Left(Integer(f.path[max], 7) + " (" + NumberString(f.position[max]) + ")", 18)
-            << Number(f.forces[min][m], 19) << "  " << Integer(f.path[min], 7) << " ("
-            << NumberString(f.position[min]) << ")\n";
+        out << Integer(static_cast<int>(m), 6) << w.Number(f.forces[max][m], largest, 9) << "  "
+            << Left(Integer(f.path[max], 7) + " (" +
+                        Readable(f.position[max], length, w.style.digits) + ")",
+                    16)
+            << w.Number(f.forces[min][m], largest, 9) << "  " << Integer(f.path[min], 7) << " ("
+            << Readable(f.position[min], length, w.style.digits) << ")\n";
     }
 }
 
-std::string AxlesText(const Train& t)
+std::string AxlesText(const Train& t, const Writer& w)
 {
     std::string text;
     for (const Axle& a : t.axles)
-        text += (text.empty() ? "" : ", ") + NumberString(a.load) + " at " + NumberString(a.offset);
+        text += (text.empty() ? "" : ", ") + Readable(a.load, 0, w.style.digits) + " at " +
+                Readable(a.offset, 0, w.style.digits);
     return text;
 }
 
-std::string Where(const TrainExtreme& e)
+void TrainSection(std::ostream& out, const Train& t, const Writer& w)
 {
-    if (e.force == 0)
-        return "-";
-    return NumberString(e.position) + (e.forward ? " forward" : " backward");
-}
-
-void TrainSection(std::ostream& out, const Train& t)
-{
-    out << "\nTrain: axles " << AxlesText(t) << " (load along the unit load, distance behind "
-        << "the first axle), moved along the path both ways, " << t.positions
-        << " positions; the position is the first axle's, along the path\n"
-        << "member    largest tension  first axle at         largest compression  first axle at\n";
+    double force = 0;
     for (const TrainMember& m : t.members)
-        out << Integer(m.member, 6) << Force(m.max.force, 17) << "  " << Left(Where(m.max), 20)
-            << Force(m.min.force, 19) << "  " << Where(m.min) << '\n';
+        force = Largest(Largest(force, m.max.force), m.min.force);
+    const auto where = [&](const TrainExtreme& e) {
+        if (Readable(e.force, force, w.style.digits) == "0")
+            return std::string("-");
+        return Readable(e.position, 0, w.style.digits) + (e.forward ? " forward" : " backward");
+    };
+    out << "\nTrain: axles " << AxlesText(t, w)
+        << " (load along the unit load, distance behind the first axle), moved both ways along "
+        << "the path, " << t.positions << " positions; where: the first axle's position along "
+        << "the path" << w.Unit("length") << " and the direction of travel\n"
+        << "member   largest tension  where              largest compression  where\n";
+    for (const TrainMember& m : t.members)
+        out << Integer(m.member, 6) << w.Force(m.max.force, force, 18) << "  "
+            << Left(where(m.max), 18) << w.Force(m.min.force, force, 21) << "  " << where(m.min)
+            << '\n';
 }
 
 // Numbers that are not finite are written as null and counted.
@@ -311,20 +358,21 @@ void TrainJson(std::ostream& out, const Train& t)
 
 } // namespace
 
-void WriteStudyText(std::ostream& out, const Study& study)
+void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& style)
 {
+    const Writer w{style};
     if (study.hasCases) {
         for (const LoadCase& c : study.cases)
-            CaseSection(out, c);
+            CaseSection(out, c, w);
         for (const LoadCase& c : study.combinations)
-            CaseSection(out, c);
+            CaseSection(out, c, w);
     }
     if (study.hasInfluence)
-        InfluenceSection(out, study.influence);
+        InfluenceSection(out, study.influence, w);
     if (study.hasTrain)
-        TrainSection(out, study.train);
+        TrainSection(out, study.train, w);
     if (study.hasCases)
-        EnvelopeSection(out, study);
+        EnvelopeSection(out, study, w);
     if (!study.pictures.empty()) {
         out << "\nPictures:";
         for (const std::string& file : study.pictures)
