@@ -84,7 +84,7 @@ void EquilibriumCheck(std::ostream& out, const Results& r)
         out << "none (no free degree of freedom)\n";
         return;
     }
-    if (Value(e.residual) == "not defined") {
+    if (undefinedInWords && !std::isfinite(e.residual)) {
         out << "not defined\n";
         return;
     }
