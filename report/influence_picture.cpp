@@ -1,15 +1,11 @@
 #include "influence_picture.h"
 
-#include "messages.h"
 #include "model.h"
+#include "output_file.h"
 #include "texts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -160,15 +156,6 @@ std::string Swatch(double x, double y, const char* colour, const std::string& te
            colour + "\" stroke-width=\"0.2\"/>\n" + Text(x + 5, y, TextSize, "start", text);
 }
 
-std::string FolderName(const std::string& folder)
-{
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
-    const std::string name =
-        path.has_filename() ? path.filename().string() : path.parent_path().filename().string();
-    return name.empty() ? folder : name;
-}
-
 std::string Document(const Influence& f, const std::string& folder)
 {
     const Strips s{f, f.position.back() > 0 ? (Width - Left - Right) / f.position.back() : 0};
@@ -202,12 +189,5 @@ std::string Document(const Influence& f, const std::string& folder)
 void WriteInfluencePicture(const Influence& influence, const std::string& folder,
                            const std::string& file)
 {
-    const std::string svg = Document(influence, folder);
-    std::ofstream out(file, std::ios::binary);
-    const int openerrno = out.is_open() ? 0 : errno;
-    out << svg;
-    out.close();
-    if (out.fail())
-        Fail(file + (openerrno != 0 ? ": cannot be created: " : ": cannot be written: ") +
-             std::strerror(openerrno != 0 ? openerrno : errno));
+    ReplaceFile(file, Document(influence, folder));
 }

@@ -112,6 +112,7 @@ Results Solve(LoadCase& c, const std::string& folder)
 {
     Displacements();
     run.reading = false;
+    Untrusted = 0;
     CheckStability();
     CheckTensions();
     CheckDrawing();
@@ -154,9 +155,9 @@ void Combine(LoadCase& c, const CombinationOption& option, const std::vector<Loa
 } // namespace
 
 void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
-                const std::vector<std::string>& said)
+                const Results& said)
 {
-    run.said.insert(said.begin(), said.end());
+    run.said.insert(said.warnings.begin(), said.warnings.end());
     std::vector<double> restrained;
     for (int i = 0; i <= last_dof; i++)
         restrained.insert(restrained.end(), K[i], K[i] + last_dof + 1);
@@ -181,6 +182,10 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     }
     std::cerr.rdbuf(standardError);
     WarningSeen = warningSeen;
+    Untrusted = said.untrusted ? 1 : 0;
+    for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
+        for (const LoadCase& c : *list)
+            study.untrusted = study.untrusted || c.results.untrusted;
 }
 
 namespace {

@@ -52,7 +52,8 @@ const char* const Help =
     "  --help                this text\n"
     "  --version             the version\n"
     "\n"
-    "Exit status: 0 success, 1 bad input or a file that cannot be written, 2 bad usage.\n";
+    "Exit status: 0 success, 3 results given but a warning says they cannot be trusted,\n"
+    "1 bad input or a file that cannot be written, 2 bad usage.\n";
 
 double Magnification(const char* text)
 {
@@ -150,7 +151,7 @@ void BadUsage(const std::string& what)
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
-    options.picture = "report";
+    bool outputGiven = false;
     bool folderGiven = false, optionsEnded = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -178,6 +179,7 @@ Options ParseOptions(int argc, char** argv)
             options.json = true;
         } else if (arg == "--output") {
             options.picture = Value(argc, argv, i, inline_value);
+            outputGiven = true;
         } else if (arg == "--units") {
             options.style.units = UnitNames(Value(argc, argv, i, inline_value));
         } else if (arg == "--digits") {
@@ -193,6 +195,9 @@ Options ParseOptions(int argc, char** argv)
     if (options.folder.empty())
         BadUsage("the folder name is empty");
     CheckStudyOptions(options.study);
-    options.picture = PicturePath(options.folder, options.picture);
+    // The default picture is checked with the folder, when the inputs are opened, and written
+    // as a new file over whatever entry is there.
+    options.picture = !outputGiven ? InFolder(options.folder, "report.svg")
+                                              : PicturePath(options.folder, options.picture);
     return options;
 }

@@ -71,7 +71,7 @@ Study RunStudy(const Options& options, const Results& results)
             PictureFile(options, c.name);
         for (const CombinationOption& c : o.combinations)
             PictureFile(options, c.name);
-        SolveCases(study, o, options.folder, results.warnings);
+        SolveCases(study, o, options.folder, results);
     }
     if (!o.pathNodes.empty())
         SolveInfluence(study, o);

@@ -88,6 +88,7 @@ struct Study {
     bool hasTrain = false;
     Train train;
     std::vector<std::string> pictures; // the files written besides the main picture
+    bool untrusted = false;            // a case's or combination's results cannot be trusted
 };
 
 struct Options;
@@ -102,9 +103,10 @@ Study RunStudy(const Options& options, const Results& results);
 void CheckPath(const StudyOptions& options);
 
 // The cases and combinations, solved; the model is left with the last of them loaded. Their
-// warnings go to standard error unless they are among those `said` already.
+// warnings go to standard error unless they are among those of `said`, the report's own
+// results, already.
 void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
-                const std::vector<std::string>& said);
+                const Results& said);
 
 // The influence lines along the path, and the train moved along it.
 void SolveInfluence(Study& study, const StudyOptions& options);

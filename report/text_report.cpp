@@ -4,7 +4,6 @@
 #include "texts.h"
 
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -50,12 +49,18 @@ Largest LargestOfEachKind(const Results& r)
     return k;
 }
 
+// A mechanism's displacements, and so its reactions and sums, are not defined: where they come
+// out not finite, the tables say so in words.
+bool undefinedInWords = false;
+
 // Numbers of one report: the style, and the largest values of each kind.
 struct Writer {
     const NumberStyle& style;
     Largest largest;
     std::string operator()(double value, double kind) const
     {
+        if (undefinedInWords && !std::isfinite(value))
+            return "not defined";
         return Readable(value, kind, style.digits);
     }
     std::string Number(double value, double kind, size_t width = 13) const
@@ -67,21 +72,14 @@ struct Writer {
 
 std::string Integer(int value, size_t width) { return Right(std::to_string(value), width); }
 
-std::string Count(size_t count, const std::string& what)
-{
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
 void Title(std::ostream& out, const Results& r, const Writer& w)
 {
-    std::error_code error;
-    std::string folder = std::filesystem::absolute(r.folder, error).lexically_normal();
-    if (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(folder) << '\n'
-        << Count(r.nodes.size(), "node") << ", " << Count(r.members.size(), "member") << ", "
-        << Count(r.loads.size(), "load") << ", "
-        << Count(r.reactions.size(), "restrained direction") << '\n'
+    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(FolderPath(r.folder))
+        << '\n'
+        << Plural(r.nodes.size(), "node", "nodes") << ", "
+        << Plural(r.members.size(), "member", "members") << ", "
+        << Plural(r.loads.size(), "load", "loads") << ", "
+        << Plural(r.reactions.size(), "restrained direction", "restrained directions") << '\n'
         << UnitsSentence(w.style.units) << '\n';
 }
 
@@ -112,7 +110,10 @@ void MemberTable(std::ostream& out, const Results& r, const Writer& w)
     for (const MemberResult& m : r.members)
         out << Integer(m.member, 6) << Integer(m.end[0], 7) << Integer(m.end[1], 7)
             << w.Number(m.length, k.length) << w.Number(m.EA, k.EA)
-            << Right(ForceText(m.force, k.force, w.style.digits), 15)
+            << Right(undefinedInWords && !std::isfinite(m.force)
+                         ? "not defined"
+                         : ForceText(m.force, k.force, w.style.digits),
+                     15)
             << w.Number(m.elongation, k.elongation, 17) << '\n';
 }
 
@@ -137,6 +138,10 @@ void EquilibriumCheck(std::ostream& out, const Results& r, const Writer& w)
         << "  largest out-of-balance force at a free node" << force << ": ";
     if (e.residualdof < 0) {
         out << "none (no free degree of freedom)\n";
+        return;
+    }
+    if (undefinedInWords && !std::isfinite(e.residual)) {
+        out << "not defined\n";
         return;
     }
     out << w(e.residual, 0) << " (node " << e.residualdof / 2 << " "
@@ -173,6 +178,7 @@ void MechanismMode(std::ostream& out, const Results& r, const Writer& w)
 void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture,
                      const NumberStyle& style)
 {
+    undefinedInWords = r.mechanism;
     const Writer w{style, LargestOfEachKind(r)};
     Title(out, r, w);
     NodeTable(out, r, w);
@@ -202,18 +208,16 @@ std::string TensionsSentence(const Results& r)
     case TensionsFile::Differs:
         break;
     }
+    if (!r.tensionsUnread.empty())
+        return "MemberTensions.txt " + r.tensionsUnread +
+               ", so it cannot be compared with these inputs: run planetruss again.";
     if (r.tensionsOlder)
         return "MemberTensions.txt is older than the inputs and differs from what they give: run "
                "planetruss again.";
-    return "MemberTensions.txt differs from what these inputs give, though it is not older than "
-           "them: it was edited, or written by another program.";
+    return "MemberTensions.txt differs from what these inputs give: run planetruss again.";
 }
 
-bool RunAgain(const Results& r)
-{
-    return r.tensions == TensionsFile::Missing ||
-           (r.tensions == TensionsFile::Differs && r.tensionsOlder);
-}
+bool RunAgain(const Results& r) { return r.tensions != TensionsFile::Matches; }
 
 std::string MovingNodes(const Results& r)
 {
