@@ -28,6 +28,7 @@ struct CaseRun {
     bool reading = false; // in the input stage, not in the checks of the results
     std::vector<std::string> warnings;
     std::set<std::string> said; // warnings already on standard error
+    std::ostream* errors = nullptr; // standard error itself, past CaseErrors
 };
 CaseRun run;
 
@@ -47,7 +48,7 @@ void CaseWarning(const std::string& what)
     const std::string text = Renamed(what);
     run.warnings.push_back(text);
     if (run.said.insert(text).second)
-        std::cerr << ProgramName << ": warning: " << text << '\n';
+        *run.errors << ProgramName << ": warning: " << text << '\n' << std::flush;
 }
 
 // Standard error while a case runs: warnings are left to CaseWarning, which sees each one,
@@ -170,6 +171,8 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     WarningSeen = CaseWarning;
     CaseErrors errors(std::cerr.rdbuf());
     std::streambuf* const standardError = std::cerr.rdbuf(&errors);
+    std::ostream standardErrorItself(standardError);
+    run.errors = &standardErrorItself;
     for (LoadCase& c : cases)
         ReadCase(c, folder, restrained);
     run.shown = "loads.txt";
@@ -181,6 +184,7 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
         c.results = Solve(c, folder);
     }
     std::cerr.rdbuf(standardError);
+    run.errors = nullptr;
     WarningSeen = warningSeen;
     Untrusted = said.untrusted ? 1 : 0;
     for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})

@@ -150,7 +150,7 @@ std::vector<int> ParseList(const char* option, const std::string& text, const ch
 {
     std::vector<int> list;
     if (text.empty())
-        BadUsage(std::string(option) + ": the list of " + what + " is empty");
+        BadUsage(std::string(option) + ": the list of " + what + "s is empty");
     size_t at = 0;
     const auto whole = [&](size_t start) {
         size_t end = start;
