@@ -85,6 +85,11 @@ void CheckPath(const StudyOptions& options)
         if (member > LastMember)
             BadUsage("--influence-members: member " + std::to_string(member) +
                      " is not in members.txt (members 0.." + std::to_string(LastMember) + ")");
+    bool length = false;
+    for (size_t i = 1; i < path.size(); i++)
+        length = length || x[0][path[i]] != x[0][path[i - 1]] || x[1][path[i]] != x[1][path[i - 1]];
+    if (!options.train.empty() && !length)
+        BadUsage("--train: the path \"" + options.path + "\" has no length to move along");
     for (size_t i = 1; i < path.size(); i++)
         if (!Joined(path[i - 1], path[i]))
             Warn("influence path: no member joins nodes " + std::to_string(path[i - 1]) + " and " +
@@ -152,10 +157,8 @@ void MoveTrain(Study& study, const StudyOptions& options)
             shortest = p[i] - p[i - 1];
     for (const Axle& axle : train.axles)
         longest = std::fmax(longest, axle.offset);
-    if (shortest == 0)
-        BadUsage("--train: the path \"" + f.pathText + "\" has no length to move along");
     const double step = shortest / 20, reach = p.back() + longest;
-    const size_t members = static_cast<size_t>(LastMember + 1);
+    const size_t members = static_cast<size_t>(LastMember) + 1;
     train.members.resize(members);
     std::vector<double> forces(members);
     bool first = true;

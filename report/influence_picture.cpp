@@ -1,7 +1,6 @@
 #include "influence_picture.h"
 
 #include "model.h"
-#include "output_file.h"
 #include "texts.h"
 
 #include <algorithm>
@@ -156,7 +155,9 @@ std::string Swatch(double x, double y, const char* colour, const std::string& te
            colour + "\" stroke-width=\"0.2\"/>\n" + Text(x + 5, y, TextSize, "start", text);
 }
 
-std::string Document(const Influence& f, const std::string& folder)
+} // namespace
+
+std::string InfluenceSvg(const Influence& f, const std::string& folder)
 {
     const Strips s{f, f.position.back() > 0 ? (Width - Left - Right) / f.position.back() : 0};
     const double height = Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) + 10;
@@ -182,12 +183,4 @@ std::string Document(const Influence& f, const std::string& folder)
                            Top + static_cast<double>(k) * (Strip + Gap));
     svg += Axis(s, Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) - Gap + 5.5);
     return svg + "</svg>\n";
-}
-
-} // namespace
-
-void WriteInfluencePicture(const Influence& influence, const std::string& folder,
-                           const std::string& file)
-{
-    ReplaceFile(file, Document(influence, folder));
 }

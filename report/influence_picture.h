@@ -5,7 +5,5 @@
 
 #include <string>
 
-// Writes the lines of influence.drawn to `file`; a file that cannot be written ends the run
-// with status 1.
-void WriteInfluencePicture(const Influence& influence, const std::string& folder,
-                           const std::string& file);
+// The document that draws the lines of influence.drawn, for the truss in `folder`.
+std::string InfluenceSvg(const Influence& influence, const std::string& folder);

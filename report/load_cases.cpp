@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <streambuf>
@@ -27,7 +28,7 @@ struct CaseRun {
     std::string shown;    // the loads file as the messages name it
     bool reading = false; // in the input stage, not in the checks of the results
     std::vector<std::string> warnings;
-    std::set<std::string> said; // warnings already on standard error
+    std::set<std::string> said;     // warnings already on standard error
     std::ostream* errors = nullptr; // standard error itself, past CaseErrors
 };
 CaseRun run;
@@ -108,22 +109,8 @@ void Displacements()
     }
 }
 
-// The checks of the analysis that depend on the loads, then the results as for loads.txt.
-Results Solve(LoadCase& c, const std::string& folder)
-{
-    Displacements();
-    run.reading = false;
-    Untrusted = 0;
-    CheckStability();
-    CheckTensions();
-    CheckDrawing();
-    c.load.assign(Load, Load + last_dof + 1);
-    Results r = GatherResults(folder);
-    r.warnings = run.warnings;
-    return r;
-}
-
-void ReadCase(LoadCase& c, const std::string& folder, const std::vector<double>& restrained)
+// The loads of a case, read by the input stage, with what it said of them.
+void ReadCase(LoadCase& c, const std::string& folder)
 {
     run.shown = c.file;
     run.reading = true;
@@ -131,10 +118,25 @@ void ReadCase(LoadCase& c, const std::string& folder, const std::vector<double>&
     const bool absolute = std::filesystem::path(c.file).is_absolute();
     ReopenInputs(folder, absolute ? c.file : InFolder(folder, c.file.c_str()));
     ReadInput();
-    for (int i = 0; i <= last_dof; i++)
-        for (int j = 0; j <= last_dof; j++)
-            K[i][j] = restrained[static_cast<size_t>(i * (last_dof + 1) + j)];
-    c.results = Solve(c, folder);
+    c.load.assign(Load, Load + last_dof + 1);
+    c.results.warnings = run.warnings;
+}
+
+// The displacements of the loads in c.load, the checks of the analysis that depend on the
+// loads, then the results as for loads.txt.
+void Solve(LoadCase& c, const std::string& folder)
+{
+    for (int dof = 0; dof <= last_dof; dof++)
+        Load[dof] = c.load[static_cast<size_t>(dof)];
+    Displacements();
+    run.reading = false;
+    run.warnings = c.results.warnings;
+    Untrusted = 0;
+    CheckStability();
+    CheckTensions();
+    CheckDrawing();
+    c.results = GatherResults(folder);
+    c.results.warnings = run.warnings;
 }
 
 // The factored sum of the cases' loads, in the order written, from zero.
@@ -142,21 +144,20 @@ void Combine(LoadCase& c, const CombinationOption& option, const std::vector<Loa
 {
     c.name = option.name;
     c.expression = option.expression;
-    for (int dof = 0; dof <= last_dof; dof++)
-        Load[dof] = 0;
+    c.load.assign(static_cast<size_t>(last_dof) + 1, 0.0);
     for (const Term& term : option.terms)
         for (const LoadCase& k : cases)
             if (k.name == term.name) {
                 c.factors.emplace_back(term.name, term.factor);
-                for (int dof = 0; dof <= last_dof; dof++)
-                    Load[dof] = Load[dof] + term.factor * k.load[static_cast<size_t>(dof)];
+                for (size_t dof = 0; dof < c.load.size(); dof++)
+                    c.load[dof] = c.load[dof] + term.factor * k.load[dof];
             }
 }
 
 } // namespace
 
 void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
-                const Results& said)
+                const Results& said, const std::function<void(const LoadCase*)>& solved)
 {
     run.said.insert(said.warnings.begin(), said.warnings.end());
     std::vector<double> restrained;
@@ -166,6 +167,8 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     cases.push_back({LoadsCase, "loads.txt", "", {}, {}, {}});
     for (const CaseOption& c : options.cases)
         cases.push_back({c.name, c.file, "", {}, {}, {}});
+    std::vector<LoadCase>& combinations = study.combinations;
+    combinations.resize(options.combinations.size());
 
     void (*const warningSeen)(const std::string&) = WarningSeen;
     WarningSeen = CaseWarning;
@@ -174,14 +177,23 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     std::ostream standardErrorItself(standardError);
     run.errors = &standardErrorItself;
     for (LoadCase& c : cases)
-        ReadCase(c, folder, restrained);
+        ReadCase(c, folder);
+    // Reading the inputs again cleared K; the cases' checks read it as the analysis left it.
+    for (int i = 0; i <= last_dof; i++)
+        for (int j = 0; j <= last_dof; j++)
+            K[i][j] = restrained[static_cast<size_t>(i) * static_cast<size_t>(last_dof + 1) +
+                                 static_cast<size_t>(j)];
+    solved(nullptr);
+    for (LoadCase& c : cases) {
+        run.shown = c.file;
+        Solve(c, folder);
+        solved(&c);
+    }
     run.shown = "loads.txt";
-    for (const CombinationOption& option : options.combinations) {
-        study.combinations.emplace_back();
-        LoadCase& c = study.combinations.back();
-        Combine(c, option, cases);
-        run.warnings.clear();
-        c.results = Solve(c, folder);
+    for (size_t i = 0; i < combinations.size(); i++) {
+        Combine(combinations[i], options.combinations[i], cases);
+        Solve(combinations[i], folder);
+        solved(&combinations[i]);
     }
     std::cerr.rdbuf(standardError);
     run.errors = nullptr;

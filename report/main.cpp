@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
 const char* const ProgramName = "planetruss-report";
 
@@ -33,15 +34,19 @@ int main(int argc, char** argv)
     const bool chosen = options.magnify < 0;
     const PictureInfo picture{
         options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {}};
-    WritePicture(results, picture, options.style);
-    const Study study = RunStudy(options, results);
+    Study study;
+    Pictures pictures;
+    RunStudy(options, results, picture, study, pictures);
+    // The report is written while the pictures are drawn, and goes out once they are written.
+    std::ostringstream report;
     if (options.json) {
-        WriteJsonReport(std::cout, results, picture, options.style, &study);
+        WriteJsonReport(report, results, picture, options.style, &study);
     } else {
-        WriteTextReport(std::cout, results, picture, options.style);
-        WriteStudyText(std::cout, study, options.style);
+        WriteTextReport(report, results, picture, options.style);
+        WriteStudyText(report, study, options.style);
     }
-    std::cout.flush();
+    pictures.Write();
+    std::cout << report.str() << std::flush;
     if (!std::cout)
         Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
     return results.untrusted || study.untrusted ? 3 : 0;

@@ -58,7 +58,7 @@ std::string Readable(double value, double largest, int digits)
 
 std::string ForceText(double force, double largest, int digits)
 {
-    const std::string magnitude = Readable(std::fabs(force), largest, digits);
+    std::string magnitude = Readable(std::fabs(force), largest, digits);
     if (magnitude == "0" || std::isnan(force))
         return magnitude;
     return magnitude + (force > 0 ? " T" : " C");

@@ -198,6 +198,6 @@ Options ParseOptions(int argc, char** argv)
     // The default picture is checked with the folder, when the inputs are opened, and written
     // as a new file over whatever entry is there.
     options.picture = !outputGiven ? InFolder(options.folder, "report.svg")
-                                              : PicturePath(options.folder, options.picture);
+                                   : PicturePath(options.folder, options.picture);
     return options;
 }

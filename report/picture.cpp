@@ -61,6 +61,11 @@ struct Box {
 // Separating axes: two rectangles are apart when some edge direction of one separates them.
 bool Overlap(const Box& a, const Box& b)
 {
+    // Each box lies within hw + hh of its centre: boxes whose centres are further apart than
+    // the sum of those reaches are apart on the x or the y axis, and most pairs are.
+    const double reach = a.hw + a.hh + b.hw + b.hh;
+    if (std::fabs(b.c.x - a.c.x) > reach || std::fabs(b.c.y - a.c.y) > reach)
+        return false;
     for (const Pt axis : {a.u, Normal(a.u), b.u, Normal(b.u)}) {
         const double ra =
             a.hw * std::fabs(Dot(a.u, axis)) + a.hh * std::fabs(Dot(Normal(a.u), axis));
@@ -839,9 +844,13 @@ double ChooseMagnification(const Results& r)
     return nice;
 }
 
-void WritePicture(const Results& r, const PictureInfo& picture, const NumberStyle& /*style*/)
+std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& /*style*/)
 {
     Drawing d{r, picture, Motion(r), {}, {}, {}, {0, 0}, 14, 0, 0, {}};
-    const std::string svg = Document(d);
-    ReplaceFile(picture.file, svg);
+    return Document(d);
+}
+
+void WritePicture(const Results& r, const PictureInfo& picture, const NumberStyle& style)
+{
+    ReplaceFile(picture.file, PictureSvg(r, picture, style));
 }

@@ -22,3 +22,7 @@ double ChooseMagnification(const Results& r);
 // Whatever cannot be drawn (a coordinate or displacement that is not finite, or too large to
 // place) is left out, and the legend and standard error say so.
 void WritePicture(const Results& r, const PictureInfo& picture, const NumberStyle& style);
+
+// The picture's document, without writing it: it reads nothing but its arguments, so that
+// several can be drawn at once.
+std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style);

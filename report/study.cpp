@@ -3,11 +3,14 @@
 #include "influence_picture.h"
 #include "inputs.h"
 #include "options.h"
+#include "output_file.h"
 #include "picture.h"
 #include "report.h"
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -19,7 +22,7 @@ std::string PictureFile(const Options& options, const std::string& name)
     const fs::path main(options.picture);
     const bool named = main != fs::path(InFolder(options.folder, "report.svg"));
     const std::string file = named ? main.stem().string() + "-" + name + ".svg" : name + ".svg";
-    const std::string path = (main.parent_path() / file).string();
+    std::string path = (main.parent_path() / file).string();
     if (fs::path(path) == main)
         BadUsage("the picture of \"" + name + "\" would be " + path +
                  ", the report's own picture; choose another name or --output");
@@ -33,7 +36,7 @@ std::string Caption(const LoadCase& c)
     return "load case " + c.name + " (" + c.file + ")";
 }
 
-void CasePicture(Study& study, const Options& options, const LoadCase& c)
+void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
 {
     const bool chosen = options.magnify < 0;
     const PictureInfo picture{PictureFile(options, c.name),
@@ -41,11 +44,11 @@ void CasePicture(Study& study, const Options& options, const LoadCase& c)
                               chosen,
                               Caption(c),
                               {}};
-    WritePicture(c.results, picture, options.style);
-    study.pictures.push_back(picture.file);
+    pictures.Add(picture.file,
+                 [&c, picture, &options] { return PictureSvg(c.results, picture, options.style); });
 }
 
-void EnvelopePicture(Study& study, const Options& options)
+void EnvelopePicture(Pictures& pictures, const Study& study, const Options& options)
 {
     const Envelope& e = study.envelope;
     PictureInfo picture{PictureFile(options, "envelope"), 0, false, "", {}};
@@ -54,16 +57,58 @@ void EnvelopePicture(Study& study, const Options& options)
                       (study.hasTrain ? " and the train" : "");
     for (const MemberEnvelope& m : e.members)
         picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0)});
-    const std::vector<LoadCase>& over = e.overCombinations ? study.combinations : study.cases;
-    WritePicture(over.front().results, picture, options.style);
-    study.pictures.push_back(picture.file);
+    const Results& shape = (e.overCombinations ? study.combinations : study.cases).front().results;
+    pictures.Add(picture.file,
+                 [&shape, picture, &options] { return PictureSvg(shape, picture, options.style); });
+}
+
+// The files RunStudy adds beside the report's picture.
+std::vector<std::string> StudyPictures(const Options& options, const Study& study)
+{
+    std::vector<std::string> files;
+    if (study.hasCases) {
+        for (const LoadCase& c : study.cases)
+            files.push_back(PictureFile(options, c.name));
+        for (const LoadCase& c : study.combinations)
+            files.push_back(PictureFile(options, c.name));
+        files.push_back(PictureFile(options, "envelope"));
+    }
+    if (study.hasInfluence)
+        files.push_back(PictureFile(options, "influence"));
+    return files;
 }
 
 } // namespace
 
-Study RunStudy(const Options& options, const Results& results)
+void Pictures::Add(const std::string& file, std::function<std::string()> draw)
 {
-    Study study;
+    files_.push_back(file);
+    documents_.push_back(std::make_unique<std::string>());
+    std::string* const document = documents_.back().get();
+    drawing_.emplace_back([document, draw = std::move(draw)] { *document = draw(); });
+}
+
+void Pictures::Write()
+{
+    for (size_t i = 0; i < files_.size(); i++) {
+        drawing_[i].join();
+        ReplaceFile(files_[i], *documents_[i]);
+    }
+    drawing_.clear();
+}
+
+Pictures::~Pictures()
+{
+    for (std::thread& t : drawing_)
+        t.join();
+}
+
+// Each picture is drawn as soon as what it shows is known, while the rest is worked out: the
+// report's own once the cases are read, each case's and combination's once it is solved, the
+// envelope and the influence lines at the end.
+void RunStudy(const Options& options, const Results& results, const PictureInfo& picture,
+              Study& study, Pictures& pictures)
+{
     const StudyOptions& o = options.study;
     study.hasCases = HasCases(o);
     if (study.hasCases) {
@@ -71,24 +116,31 @@ Study RunStudy(const Options& options, const Results& results)
             PictureFile(options, c.name);
         for (const CombinationOption& c : o.combinations)
             PictureFile(options, c.name);
-        SolveCases(study, o, options.folder, results);
     }
+    const auto main = [&] {
+        pictures.Add(picture.file, [&results, picture, &options] {
+            return PictureSvg(results, picture, options.style);
+        });
+    };
+    if (study.hasCases)
+        SolveCases(study, o, options.folder, results, [&](const LoadCase* c) {
+            if (c == nullptr)
+                main();
+            else
+                CasePicture(pictures, options, *c);
+        });
+    else
+        main();
     if (!o.pathNodes.empty())
         SolveInfluence(study, o);
     if (!o.train.empty())
         MoveTrain(study, o);
     if (study.hasCases) {
         BuildEnvelope(study);
-        for (const LoadCase& c : study.cases)
-            CasePicture(study, options, c);
-        for (const LoadCase& c : study.combinations)
-            CasePicture(study, options, c);
-        EnvelopePicture(study, options);
+        EnvelopePicture(pictures, study, options);
     }
-    if (study.hasInfluence) {
-        const std::string file = PictureFile(options, "influence");
-        WriteInfluencePicture(study.influence, options.folder, file);
-        study.pictures.push_back(file);
-    }
-    return study;
+    if (study.hasInfluence)
+        pictures.Add(PictureFile(options, "influence"),
+                     [&study, &options] { return InfluenceSvg(study.influence, options.folder); });
+    study.pictures = StudyPictures(options, study);
 }

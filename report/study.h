@@ -7,8 +7,11 @@
 #include "results.h"
 #include "study_options.h"
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A load case or a combination, with its results as planetruss would give them for its loads.
@@ -87,15 +90,35 @@ struct Study {
     Influence influence;
     bool hasTrain = false;
     Train train;
-    std::vector<std::string> pictures; // the files written besides the main picture
+    std::vector<std::string> pictures; // the files written beside the report's picture
     bool untrusted = false;            // a case's or combination's results cannot be trusted
 };
 
 struct Options;
+struct PictureInfo;
 
-// Everything the study options ask for, solved, with its pictures written beside the report's
-// own. Empty without those options.
-Study RunStudy(const Options& options, const Results& results);
+// Pictures drawn at once, each in a thread of its own as soon as it is added, and written one
+// by one, in the order they were added. What a picture draws must stay as it is until then.
+class Pictures {
+public:
+    void Add(const std::string& file, std::function<std::string()> draw);
+    // Waits for every drawing, then writes the files; one that cannot be written ends the run
+    // with status 1.
+    void Write();
+    ~Pictures();
+
+private:
+    std::vector<std::string> files_;
+    std::vector<std::unique_ptr<std::string>> documents_;
+    std::vector<std::thread> drawing_;
+};
+
+// Everything the study options ask for, solved into `study` (empty without those options), and
+// the pictures added to `pictures` with the report's own `picture` of `results` first: one per
+// case and combination, the envelope and the influence lines. They draw from `study`, which
+// must outlive `pictures`.
+void RunStudy(const Options& options, const Results& results, const PictureInfo& picture,
+              Study& study, Pictures& pictures);
 
 // Checks the path and the members asked for against the model (bad usage when they are not
 // in it), and warns where two nodes that follow each other on the path share no member. Runs
@@ -104,9 +127,11 @@ void CheckPath(const StudyOptions& options);
 
 // The cases and combinations, solved; the model is left with the last of them loaded. Their
 // warnings go to standard error unless they are among those of `said`, the report's own
-// results, already.
+// results, already. Every case's loads are read first, so that a bad file ends the run before
+// anything else happens; `solved` is then called with nullptr, and with each case and
+// combination once it is solved, where it stays until `study` goes.
 void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
-                const Results& said);
+                const Results& said, const std::function<void(const LoadCase*)>& solved);
 
 // The influence lines along the path, and the train moved along it.
 void SolveInfluence(Study& study, const StudyOptions& options);
