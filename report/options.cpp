@@ -26,7 +26,8 @@ const char* const Help =
     "  --help         this text\n"
     "  --version      the version\n"
     "\n"
-    "Exit status: 0 success, 1 bad input or a file that cannot be written, 2 bad usage.\n";
+    "Exit status: 0 success, 3 results given but a warning says they cannot be trusted,\n"
+    "1 bad input or a file that cannot be written, 2 bad usage.\n";
 
 [[noreturn]] void BadUsage(const std::string& what)
 {
