@@ -144,8 +144,7 @@ const char* Value(int argc, char** argv, int& i, const char* inline_value)
 
 void BadUsage(const std::string& what)
 {
-    std::cerr << ProgramName << ": " << what << '\n' << Usage;
-    std::exit(2);
+    Fail(what + '\n' + std::string(Usage, std::strlen(Usage) - 1), 2);
 }
 
 Options ParseOptions(int argc, char** argv)
