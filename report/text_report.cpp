@@ -4,7 +4,6 @@
 #include "texts.h"
 
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -67,18 +66,10 @@ struct Writer {
 
 std::string Integer(int value, size_t width) { return Right(std::to_string(value), width); }
 
-std::string Count(size_t count, const std::string& what)
-{
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
 void Title(std::ostream& out, const Results& r, const Writer& w)
 {
-    std::error_code error;
-    std::string folder = std::filesystem::absolute(r.folder, error).lexically_normal();
-    if (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(folder) << '\n'
+    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(AbsoluteFolder(r.folder))
+        << '\n'
         << Count(r.nodes.size(), "node") << ", " << Count(r.members.size(), "member") << ", "
         << Count(r.loads.size(), "load") << ", "
         << Count(r.reactions.size(), "restrained direction") << '\n'

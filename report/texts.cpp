@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 std::string G(double value, int precision)
 {
@@ -108,4 +109,20 @@ std::string XmlText(const std::string& text)
         }
     }
     return escaped;
+}
+
+std::string Count(size_t count, const std::string& what)
+{
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+std::string AbsoluteFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::string path = std::filesystem::absolute(folder, error).lexically_normal();
+    if (error || path.empty())
+        return folder;
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }

@@ -1,7 +1,9 @@
 // Numbers and strings as the report's three outputs write them.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
 // "%.*g" with the given precision.
 std::string G(double value, int precision);
 
@@ -17,3 +19,9 @@ std::string JsonString(const std::string& text);
 
 // Text for XML content or an attribute value.
 std::string XmlText(const std::string& text);
+
+// "1 node", "3 nodes": the count and the word, with an s for any count but one.
+std::string Count(size_t count, const std::string& what);
+
+// The folder as an absolute path without "." or ".." parts or a slash at the end.
+std::string AbsoluteFolder(const std::string& folder);
