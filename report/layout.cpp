@@ -89,7 +89,7 @@ void Scene::Take(const Box& b, int member, bool faint_)
 {
     const int index = static_cast<int>(boxes.size());
     boxes.push_back(b);
-    owners.push_back(member);
+    owners.push_back(faint_ ? -2 : member); // nobody's own: not even its member's labels
     faint.push_back(faint_);
     const Pt e = Extent(b);
     const auto cell = [](double v, int count) {
@@ -111,7 +111,7 @@ bool Scene::Free(const Box& b, int own, bool clearOfBars) const
     bool free = true;
     Near(b, [&](int i) {
         const int owner = owners[static_cast<size_t>(i)];
-        if (free && (owner < 0 || (clearOfBars && owner != own)) &&
+        if (free && (owner == -1 || (clearOfBars && owner != own)) &&
             Overlap(b, boxes[static_cast<size_t>(i)]))
             free = false;
     });

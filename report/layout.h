@@ -43,7 +43,8 @@ public:
     Scene(double width, double height);
 
     // Something drawn: a bar of member `member`, or, with -1, anything else. A `faint` bar (the
-    // deflected shape's) is kept clear of like a member but is not in the way of arrows.
+    // deflected shape's) is kept clear of like a member's, by that member's labels too, but is
+    // not in the way of arrows.
     void Take(const Box& b, int member = -1, bool faint = false);
 
     // Inside the picture and clear of everything but bars; with `clearOfBars`, clear of every
@@ -67,7 +68,7 @@ private:
     double width, height;
     int columns, rows;
     std::vector<Box> boxes;
-    std::vector<int> owners; // the member of a bar, -1 for anything else
+    std::vector<int> owners; // the member of a bar, -2 for a faint bar, -1 for anything else
     std::vector<bool> faint;
     std::vector<std::vector<int>> cells;
     mutable std::vector<unsigned> seen; // the visit in which a box was last looked at

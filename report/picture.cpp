@@ -77,35 +77,54 @@ std::string Attr(const char* name, double v)
 
 bool Finite(Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-void Line(std::string& svg, Pt p, Pt q, const char* colour, double width,
-          const std::string& extra = "")
+// SVG text as it is written; a sketch only finds where things go, and writes nothing.
+struct Canvas {
+    std::string text;
+    bool sketch = false;
+    Canvas& operator+=(const std::string& more)
+    {
+        if (!sketch)
+            text += more;
+        return *this;
+    }
+};
+
+void Line(Canvas& svg, Pt p, Pt q, const char* colour, double width, const std::string& extra = "")
 {
+    if (svg.sketch)
+        return;
     svg += "<line" + Attr("x1", p.x) + Attr("y1", p.y) + Attr("x2", q.x) + Attr("y2", q.y) +
            " stroke=\"" + colour + "\"" + Attr("stroke-width", width) + extra + "/>\n";
 }
 
-void Polygon(std::string& svg, const std::vector<Pt>& points, const char* fill, const char* stroke,
+void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const char* stroke,
              double width = 1.5)
 {
+    if (svg.sketch)
+        return;
     svg += "<polygon points=\"";
     for (const Pt p : points)
         svg += Px(p.x) + "," + Px(p.y) + " ";
-    svg.pop_back();
+    svg.text.pop_back();
     svg += std::string("\" fill=\"") + fill + "\" stroke=\"" + stroke + "\"" +
            Attr("stroke-width", width) + "/>\n";
 }
 
-void Circle(std::string& svg, Pt c, double r, const char* fill, const char* stroke, double width,
+void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, double width,
             const std::string& extra = "")
 {
+    if (svg.sketch)
+        return;
     svg += "<circle" + Attr("cx", c.x) + Attr("cy", c.y) + Attr("r", r) + " fill=\"" + fill +
            "\" stroke=\"" + stroke + "\"" + Attr("stroke-width", width) + extra + "/>\n";
 }
 
 // Text starting at `at`, on its baseline.
-void Words(std::string& svg, Pt at, const std::string& text, double size, const char* colour,
+void Words(Canvas& svg, Pt at, const std::string& text, double size, const char* colour,
            bool bold = false)
 {
+    if (svg.sketch)
+        return;
     svg += "<text" + Attr("x", at.x) + Attr("y", at.y) + Attr("font-size", size) + " fill=\"" +
            colour + "\"" + (bold ? " font-weight=\"bold\"" : "") + ">" + XmlText(text) +
            "</text>\n";
@@ -122,8 +141,10 @@ struct Text {
     std::string attributes = ""; // class and data- attributes of the text
 };
 
-void Label(std::string& svg, const Box& box, const Text& t)
+void Label(Canvas& svg, const Box& box, const Text& t)
 {
+    if (svg.sketch)
+        return;
     const double angle = std::atan2(box.u.y, box.u.x) * 180 / Pi;
     const std::string text = XmlText(t.text);
     svg += "<g" + Attr("font-size", t.size) + " text-anchor=\"middle\"" +
@@ -199,7 +220,8 @@ std::vector<double> Motion(const Results& r)
 struct Force {
     int member;
     double value;
-    bool second; // the smaller side of an envelope member
+    bool second;      // the smaller side of an envelope member
+    std::string text; // as the label gives it
 };
 
 // The forces to label and the force that colours each member.
@@ -210,7 +232,7 @@ struct Forces {
     bool known = true; // every force is a finite number
 };
 
-Forces ForcesOf(const Results& r, const PictureInfo& picture)
+Forces ForcesOf(const Results& r, const PictureInfo& picture, int digits)
 {
     Forces f;
     const bool envelope = !picture.envelope.empty();
@@ -220,11 +242,11 @@ Forces ForcesOf(const Results& r, const PictureInfo& picture)
             const EnvelopeForce& e = picture.envelope[static_cast<size_t>(m.member)];
             value = e.tension >= -e.compression ? e.tension : e.compression;
             const double other = e.tension >= -e.compression ? e.compression : e.tension;
-            f.labels.push_back({m.member, value, false});
+            f.labels.push_back({m.member, value, false, ""});
             if (other != 0)
-                f.labels.push_back({m.member, other, true});
+                f.labels.push_back({m.member, other, true, ""});
         } else {
-            f.labels.push_back({m.member, value, false});
+            f.labels.push_back({m.member, value, false, ""});
         }
         f.drawn.push_back(value);
         f.known = f.known && std::isfinite(value);
@@ -235,6 +257,8 @@ Forces ForcesOf(const Results& r, const PictureInfo& picture)
     std::stable_sort(f.labels.begin(), f.labels.end(), [](const Force& a, const Force& b) {
         return std::fabs(a.value) > std::fabs(b.value);
     });
+    for (Force& label : f.labels)
+        label.text = ForceText(label.value, f.largest, digits);
     return f;
 }
 
@@ -317,7 +341,7 @@ struct Drawing {
     std::vector<int> nodeStrip;           // the first strip that draws each node
     std::vector<Pt> supportOut;           // per node: the direction its support is drawn in
     Scene scene{1, 1};
-    std::string svg, labels;
+    Canvas svg, labels;
     int dropped = 0, leftOut = 0;
 };
 
@@ -437,8 +461,8 @@ void Arrange(Drawing& d)
         d.memberStrip.push_back(s);
     }
     d.scene = Scene(d.plan.width, d.legendTop);
-    d.svg.clear();
-    d.labels.clear();
+    d.svg.text.clear();
+    d.labels.text.clear();
     d.dropped = d.leftOut = 0;
     d.supportOut.assign(nodes, Pt{0, 0});
 }
@@ -523,8 +547,9 @@ void DrawOverlay(Drawing& d)
             d.leftOut++;
             continue;
         }
-        d.svg += "<line class=\"deflected\" data-member=\"" + std::to_string(m.member) + "\"" +
-                 Attr("x1", p.x) + Attr("y1", p.y) + Attr("x2", q.x) + Attr("y2", q.y) + "/>\n";
+        if (!d.svg.sketch)
+            d.svg += "<line class=\"deflected\" data-member=\"" + std::to_string(m.member) + "\"" +
+                     Attr("x1", p.x) + Attr("y1", p.y) + Attr("x2", q.x) + Attr("y2", q.y) + "/>\n";
         // Other members' labels keep clear of it where they can, as of a member.
         d.scene.Take({0.5 * (p + q), Unit(q - p), Length(q - p) / 2, 3}, m.member, true);
     }
@@ -602,7 +627,7 @@ void DrawSupport(Drawing& d, size_t strip, int node)
     const Pt base = p + 0.9 * size * out;
     const double wheel = 0.13 * size;
     const Pt ground = pin ? base : base + 2 * wheel * out;
-    std::string& svg = d.svg;
+    Canvas& svg = d.svg;
     svg += std::string("<g class=\"support ") +
            (pin          ? "pin"
             : n.fixed[1] ? "roller"
@@ -800,7 +825,7 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always, bool str
 PendingLabel ForceLabel(const Drawing& d, const Force& f)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
-    const std::string text = ForceText(f.value, d.forces.largest, d.style.digits);
+    const std::string& text = f.text;
     const int sense = Sense(d, f.value);
     const char* colour = sense == 1 ? "#1a4aa8" : sense == -1 ? "#b0241a" : "#606060";
     const double first = Outside(d, m) * (f.second ? -1 : 1);
@@ -874,6 +899,8 @@ bool Draw(Drawing& d, bool final)
         if (d.governing[i] && !Place(d, ForceLabel(d, labels[i]), m.member, final, !final))
             return false;
     }
+    if (d.labels.sketch)
+        return true; // a sketch only asks whether the governing labels fit
     for (size_t i = 0; i < labels.size(); i++) {
         const MemberResult& m = d.r.members[static_cast<size_t>(labels[i].member)];
         if (!d.governing[i] &&
@@ -984,7 +1011,7 @@ std::string Heading(const Drawing& d)
     return Extremes(d);
 }
 
-void Title(const Drawing& d, std::string& svg)
+void Title(const Drawing& d, Canvas& svg)
 {
     const Results& r = d.r;
     const double width = d.plan.width - 48;
@@ -1035,7 +1062,7 @@ std::vector<Entry> LegendEntries(const Drawing& d)
                            "truss's depth; moving nodes filled"});
     } else if (d.forces.known) {
         entries.push_back({Swatch::Tension, "tension, T" + force, true});
-        entries.push_back({Swatch::Compression, "compression, C" + force + " (double line)"});
+        entries.push_back({Swatch::Compression, "compression, C" + force + ": a double line"});
         entries.push_back({Swatch::Zero, "about zero: below 1% of the largest force"});
         entries.push_back({Swatch::None, "members on the undeflected truss, wider as the force "
                                          "grows"});
@@ -1115,7 +1142,7 @@ int EntryRows(const Drawing& d)
 // The legend's height with room for every note it may have.
 double LegendHeight(const Drawing& d) { return LegendGap + (EntryRows(d) + 3) * LegendRow + 12; }
 
-void DrawSwatch(std::string& svg, Swatch swatch, Pt at)
+void DrawSwatch(Canvas& svg, Swatch swatch, Pt at)
 {
     const Pt a{at.x, at.y - 7}, b{at.x + SwatchWidth, at.y - 7};
     switch (swatch) {
@@ -1154,7 +1181,7 @@ void DrawSwatch(std::string& svg, Swatch swatch, Pt at)
     }
 }
 
-void Legend(Drawing& d, std::string& svg)
+void Legend(Drawing& d, Canvas& svg)
 {
     const double left = 24, right = d.plan.width - 24;
     Pt pen{left, d.legendTop + LegendGap + LegendRow - 8};
@@ -1190,53 +1217,55 @@ std::vector<Plan> Plans()
 std::string Document(const Results& r, const PictureInfo& picture, const NumberStyle& style)
 {
     const Model model = Normalised(r);
-    const Forces forces = ForcesOf(r, picture);
+    const Forces forces = ForcesOf(r, picture, style.digits);
     const std::vector<bool> governing = GoverningLabels(forces);
     Drawing d{r, picture, style, model, forces, governing};
+    // Each plan is first sketched, which places everything but writes no SVG; the first plan
+    // whose governing labels fit is drawn, else the last one with them wherever they go.
+    d.svg.sketch = d.labels.sketch = true;
     double lastScale = 0;
     bool fits = false;
     for (const Plan plan : Plans()) {
-        Drawing trial = d;
-        trial.plan = plan;
-        Arrange(trial);
-        if (trial.scale <= lastScale * 1.05)
-            continue; // no larger than a plan that did not fit
-        lastScale = trial.scale;
         d.plan = plan;
+        Arrange(d);
+        if (d.scale <= lastScale * 1.05)
+            continue; // no larger than a plan that did not fit
+        lastScale = d.scale;
         if (Draw(d, false)) {
             fits = true;
             break;
         }
     }
-    if (!fits)
-        Draw(d, true);
+    d.svg.sketch = d.labels.sketch = false;
+    Draw(d, !fits);
     DrawCuts(d);
     // The drawing is moved up to just below the header, and the legend up to just below the
     // drawing: the margins kept for arrows and labels that are not there are cut off.
     const std::vector<double> extent = d.scene.VerticalExtent();
     const double top = std::max(HeaderHeight, extent[0] - 20), shift = top - HeaderHeight;
     d.legendTop = std::min(d.legendTop, extent[1] + 20) - shift;
-    std::string legend;
+    Canvas legend;
     Legend(d, legend);
-    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                       Px(d.plan.width / PerMm) + "mm\" height=\"" + Px(d.height / PerMm) +
-                       "mm\" viewBox=\"0 0 " + Px(d.plan.width) + " " + Px(d.height) + "\"" +
-                       " font-family=\"DejaVu Sans, Verdana, Arial, Helvetica, sans-serif\">\n" +
-                       "<title>" + XmlText("planetruss-report: " + FolderName(r.folder)) +
-                       "</title>\n" + "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+    Canvas head;
+    head += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+            Px(d.plan.width / PerMm) + "mm\" height=\"" + Px(d.height / PerMm) +
+            "mm\" viewBox=\"0 0 " + Px(d.plan.width) + " " + Px(d.height) + "\"" +
+            " font-family=\"DejaVu Sans, Verdana, Arial, Helvetica, sans-serif\">\n" + "<title>" +
+            XmlText("planetruss-report: " + FolderName(r.folder)) + "</title>\n" +
+            "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
     Title(d, head);
-    head += legend;
+    head += legend.text;
     if (shift > 0)
-        head += "<g transform=\"translate(0 " + Px(-shift) + ")\">\n" + d.svg + d.labels +
+        head += "<g transform=\"translate(0 " + Px(-shift) + ")\">\n" + d.svg.text + d.labels.text +
                 "</g>\n</svg>\n";
     else
-        head += d.svg + d.labels + "</svg>\n";
+        head += d.svg.text + d.labels.text + "</svg>\n";
     if (d.leftOut > 0)
         std::cerr << ProgramName << ": the picture leaves out "
                   << Count(static_cast<size_t>(d.leftOut), "part")
                   << " of the deflected shape or the reactions that cannot be drawn\n";
-    return head;
+    return head.text;
 }
 
 } // namespace
