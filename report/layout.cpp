@@ -19,6 +19,8 @@ Pt Extent(const Box& b)
 
 double Length(Pt a) { return std::hypot(a.x, a.y); }
 
+bool Finite(Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 Pt Unit(Pt a)
 {
     const double l = Length(a);

@@ -13,6 +13,7 @@ struct Pt {
 inline Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
 inline Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
 inline Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
+bool Finite(Pt p);
 inline double Dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
 double Length(Pt a);
 // The direction of `a`; (1, 0) for a zero vector.
