@@ -120,7 +120,8 @@ void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& pic
 {
     nulls = 0;
     out << "{\n  \"program\": \"planetruss-report\",\n  \"version\": "
-        << JsonString(PLANETRUSS_VERSION) << ",\n  \"folder\": " << JsonString(r.folder) << ",\n";
+        << JsonString(PLANETRUSS_VERSION) << ",\n  \"folder\": " << JsonString(FolderPath(r.folder))
+        << ",\n";
     // null for each where the units are those of the input, unnamed.
     const Units& units = style.units;
     out << "  \"units\": {\"force\": " << (units.given ? JsonString(units.force) : "null")

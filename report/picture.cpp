@@ -2,6 +2,7 @@
 
 #include "layout.h"
 #include "messages.h"
+#include "output_file.h"
 #include "svg.h"
 #include "texts.h"
 
@@ -828,13 +829,6 @@ void DrawCuts(Drawing& d)
         }
 }
 
-std::string FolderName(const std::string& folder)
-{
-    const std::string path = AbsoluteFolder(folder);
-    const std::string name = std::filesystem::path(path).filename().string();
-    return name.empty() ? path : name;
-}
-
 // Text cut to fit a width, with an ellipsis.
 std::string Fitted(std::string text, double size, double width, bool bold = false)
 {
@@ -906,9 +900,10 @@ void Title(const Drawing& d, Canvas& svg)
     std::string title = FolderName(r.folder);
     if (!d.picture.caption.empty())
         title += " \u2013 " + d.picture.caption;
-    title += ": " + Count(r.nodes.size(), "node") + ", " + Count(r.members.size(), "member") +
-             ", " + Count(r.loads.size(), "load") + ", " +
-             Count(r.reactions.size(), "restrained direction");
+    title += ": " + Plural(r.nodes.size(), "node", "nodes") + ", " +
+             Plural(r.members.size(), "member", "members") + ", " +
+             Plural(r.loads.size(), "load", "loads") + ", " +
+             Plural(r.reactions.size(), "restrained direction", "restrained directions");
     Words(svg, {24, 42}, Fitted(title, TitleSize, width, true), TitleSize, "#000", true);
     const bool warn = r.mechanism || !r.finite || !d.forces.known;
     Words(svg, {24, 78}, Fitted(Heading(d), HeadingSize, width, warn), HeadingSize,
@@ -996,11 +991,11 @@ std::vector<std::string> Notes(const Drawing& d)
                         "; the nodes at a cut are drawn in both strips");
     }
     if (d.dropped > 0)
-        notes.push_back(Count(static_cast<size_t>(d.dropped), "label") +
+        notes.push_back(Plural(static_cast<size_t>(d.dropped), "label", "labels") +
                         " left out for room (member and node numbers first, then the smallest "
                         "forces): the text report has every value");
     if (d.leftOut > 0)
-        notes.push_back(Count(static_cast<size_t>(d.leftOut), "part") +
+        notes.push_back(Plural(static_cast<size_t>(d.leftOut), "part", "parts") +
                         " of the deflected shape or the reactions left out: not finite, or too "
                         "large to draw");
     return notes;
@@ -1151,7 +1146,7 @@ std::string Document(const Results& r, const PictureInfo& picture, const NumberS
         head += d.svg.text + d.labels.text + "</svg>\n";
     if (d.leftOut > 0)
         std::cerr << ProgramName << ": the picture leaves out "
-                  << Count(static_cast<size_t>(d.leftOut), "part")
+                  << Plural(static_cast<size_t>(d.leftOut), "part", "parts")
                   << " of the deflected shape or the reactions that cannot be drawn\n";
     return head.text;
 }
@@ -1185,13 +1180,5 @@ double ChooseMagnification(const Results& r)
 
 void WritePicture(const Results& r, const PictureInfo& picture, const NumberStyle& style)
 {
-    const std::string svg = Document(r, picture, style);
-    std::ofstream out(picture.file, std::ios::binary);
-    const int openerrno = out.is_open() ? 0 : errno;
-    out << svg;
-    out.close();
-    if (out.fail())
-        Fail(std::filesystem::path(picture.file).filename().string() +
-             (openerrno != 0 ? ": cannot be created: " : ": cannot be written: ") +
-             std::strerror(openerrno != 0 ? openerrno : errno));
+    ReplaceFile(picture.file, Document(r, picture, style));
 }

@@ -49,12 +49,17 @@ Largest LargestOfEachKind(const Results& r)
     return k;
 }
 
-// Numbers of one report: the style, and the largest values of each kind.
+// Numbers of one report: the style, and the largest values of each kind. A mechanism's
+// displacements, and so its reactions and sums, are not defined: where they come out not
+// finite, the tables say so in words.
 struct Writer {
     const NumberStyle& style;
     Largest largest;
+    bool undefinedInWords;
     std::string operator()(double value, double kind) const
     {
+        if (undefinedInWords && !std::isfinite(value))
+            return "not defined";
         return Readable(value, kind, style.digits);
     }
     std::string Number(double value, double kind, size_t width = 13) const
@@ -68,11 +73,12 @@ std::string Integer(int value, size_t width) { return Right(std::to_string(value
 
 void Title(std::ostream& out, const Results& r, const Writer& w)
 {
-    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(AbsoluteFolder(r.folder))
+    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(FolderPath(r.folder))
         << '\n'
-        << Count(r.nodes.size(), "node") << ", " << Count(r.members.size(), "member") << ", "
-        << Count(r.loads.size(), "load") << ", "
-        << Count(r.reactions.size(), "restrained direction") << '\n'
+        << Plural(r.nodes.size(), "node", "nodes") << ", "
+        << Plural(r.members.size(), "member", "members") << ", "
+        << Plural(r.loads.size(), "load", "loads") << ", "
+        << Plural(r.reactions.size(), "restrained direction", "restrained directions") << '\n'
         << UnitsSentence(w.style.units) << '\n';
 }
 
@@ -103,7 +109,10 @@ void MemberTable(std::ostream& out, const Results& r, const Writer& w)
     for (const MemberResult& m : r.members)
         out << Integer(m.member, 6) << Integer(m.end[0], 7) << Integer(m.end[1], 7)
             << w.Number(m.length, k.length) << w.Number(m.EA, k.EA)
-            << Right(ForceText(m.force, k.force, w.style.digits), 15)
+            << Right(w.undefinedInWords && !std::isfinite(m.force)
+                         ? "not defined"
+                         : ForceText(m.force, k.force, w.style.digits),
+                     15)
             << w.Number(m.elongation, k.elongation, 17) << '\n';
 }
 
@@ -128,6 +137,10 @@ void EquilibriumCheck(std::ostream& out, const Results& r, const Writer& w)
         << "  largest out-of-balance force at a free node" << force << ": ";
     if (e.residualdof < 0) {
         out << "none (no free degree of freedom)\n";
+        return;
+    }
+    if (w.undefinedInWords && !std::isfinite(e.residual)) {
+        out << "not defined\n";
         return;
     }
     out << w(e.residual, 0) << " (node " << e.residualdof / 2 << " "
@@ -164,7 +177,7 @@ void MechanismMode(std::ostream& out, const Results& r, const Writer& w)
 void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture,
                      const NumberStyle& style)
 {
-    const Writer w{style, LargestOfEachKind(r)};
+    const Writer w{style, LargestOfEachKind(r), r.mechanism};
     Title(out, r, w);
     NodeTable(out, r, w);
     MemberTable(out, r, w);
@@ -193,18 +206,16 @@ std::string TensionsSentence(const Results& r)
     case TensionsFile::Differs:
         break;
     }
+    if (!r.tensionsUnread.empty())
+        return "MemberTensions.txt " + r.tensionsUnread +
+               ", so it cannot be compared with these inputs: run planetruss again.";
     if (r.tensionsOlder)
         return "MemberTensions.txt is older than the inputs and differs from what they give: run "
                "planetruss again.";
-    return "MemberTensions.txt differs from what these inputs give, though it is not older than "
-           "them: it was edited, or written by another program.";
+    return "MemberTensions.txt differs from what these inputs give: run planetruss again.";
 }
 
-bool RunAgain(const Results& r)
-{
-    return r.tensions == TensionsFile::Missing ||
-           (r.tensions == TensionsFile::Differs && r.tensionsOlder);
-}
+bool RunAgain(const Results& r) { return r.tensions != TensionsFile::Matches; }
 
 std::string MovingNodes(const Results& r)
 {

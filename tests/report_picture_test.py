@@ -398,21 +398,22 @@ def units_everywhere(report_bin):
 
 
 def output_refusals(report_bin):
+    """--output refuses the inputs and planetruss's files however they are spelled, and a
+    folder that does not exist; it writes into another folder."""
     folder = tempfile.mkdtemp(prefix="planetruss-report-output-")
     elsewhere = tempfile.mkdtemp(prefix="planetruss-report-figures-")
     try:
         for name, text in TRIANGLE.items():
             with open(os.path.join(folder, name), "w") as out:
                 out.write(text)
-        with open(os.path.join(folder, "structure.dxf"), "w") as out:
-            out.write("kept\n")
-        os.symlink("members.txt", os.path.join(folder, "link.svg"))
-        os.link(os.path.join(folder, "structure.dxf"), os.path.join(folder, "hard.svg"))
         os.mkdir(os.path.join(folder, "sub"))
-        os.symlink("../nodes.txt", os.path.join(folder, "sub", "up.svg"))
+        os.symlink(folder, os.path.join(elsewhere, "same"))
         before = {n: open(os.path.join(folder, n), "rb").read() for n in INPUTS}
-        for output, why in (("link.svg", "members.txt"), ("hard", "structure.dxf"),
-                            ("sub/../sub/up.svg", "nodes.txt"),
+        for output, why in (("members.txt", "members.txt"), ("sub/../nodes.txt", "nodes.txt"),
+                            (os.path.join(elsewhere, "same", "loads.txt"), "loads.txt"),
+                            (folder + "//./supports.txt", "supports.txt"),
+                            ("MemberTensions.txt", "MemberTensions.txt"),
+                            ("sub/../structure.dxf", "structure.dxf"),
                             ("no-such-folder/roof.svg", "does not exist")):
             run = subprocess.run([report_bin, "--output", output, folder], capture_output=True,
                                  text=True)
@@ -421,6 +422,7 @@ def output_refusals(report_bin):
                   (output, why, run.returncode, run.stderr))
         check({n: open(os.path.join(folder, n), "rb").read() for n in INPUTS} == before,
               "the inputs are unchanged")
+        check(sorted(os.listdir(folder)) == sorted(INPUTS + ("sub",)), "nothing was written")
         target = os.path.join(elsewhere, "figures-roof")
         run = subprocess.run([report_bin, "--output", target, folder], capture_output=True,
                              text=True)
