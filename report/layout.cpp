@@ -9,7 +9,7 @@ namespace {
 constexpr double Cell = 60; // user units; about three lines of label text
 
 // Half the width and height of the upright rectangle that holds `b`.
-Pt Extent(const Box& b)
+Pt HalfSize(const Box& b)
 {
     return {b.hw * std::fabs(b.u.x) + b.hh * std::fabs(b.u.y),
             b.hw * std::fabs(b.u.y) + b.hh * std::fabs(b.u.x)};
@@ -29,7 +29,7 @@ Pt Unit(Pt a)
 
 bool Overlap(const Box& a, const Box& b)
 {
-    const Pt ea = Extent(a), eb = Extent(b);
+    const Pt ea = HalfSize(a), eb = HalfSize(b);
     if (std::fabs(a.c.x - b.c.x) > ea.x + eb.x || std::fabs(a.c.y - b.c.y) > ea.y + eb.y)
         return false;
     for (const Pt axis : {a.u, Normal(a.u), b.u, Normal(b.u)}) {
@@ -69,7 +69,7 @@ Scene::Scene(double width_, double height_)
 // Calls visit(i) once for every box i in a cell that `b` touches.
 template <typename Visit> void Scene::Near(const Box& b, Visit visit_box) const
 {
-    const Pt e = Extent(b);
+    const Pt e = HalfSize(b);
     const auto cell = [](double v, int count) {
         return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
     };
@@ -93,7 +93,7 @@ void Scene::Take(const Box& b, int member, bool faint_)
     boxes.push_back(b);
     owners.push_back(faint_ ? -2 : member); // nobody's own: not even its member's labels
     faint.push_back(faint_);
-    const Pt e = Extent(b);
+    const Pt e = HalfSize(b);
     const auto cell = [](double v, int count) {
         return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
     };
@@ -107,7 +107,7 @@ void Scene::Take(const Box& b, int member, bool faint_)
 
 bool Scene::Free(const Box& b, int own, bool clearOfBars) const
 {
-    const Pt e = Extent(b);
+    const Pt e = HalfSize(b);
     if (b.c.x - e.x < 2 || b.c.x + e.x > width - 2 || b.c.y - e.y < 2 || b.c.y + e.y > height - 2)
         return false;
     bool free = true;
@@ -144,15 +144,17 @@ int Scene::FirstFree(const std::vector<Box>& candidates, int own, bool strict) c
     return -1;
 }
 
-std::vector<double> Scene::VerticalExtent() const
+std::vector<double> Scene::Extent() const
 {
     if (boxes.empty())
-        return {0, 0};
-    double top = HUGE_VAL, bottom = -HUGE_VAL;
+        return {0, 0, 0, 0};
+    std::vector<double> extent{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (const Box& b : boxes) {
-        const double e = Extent(b).y;
-        top = std::min(top, b.c.y - e);
-        bottom = std::max(bottom, b.c.y + e);
+        const Pt e = HalfSize(b);
+        extent[0] = std::min(extent[0], b.c.x - e.x);
+        extent[1] = std::min(extent[1], b.c.y - e.y);
+        extent[2] = std::max(extent[2], b.c.x + e.x);
+        extent[3] = std::max(extent[3], b.c.y + e.y);
     }
-    return {top, bottom};
+    return extent;
 }

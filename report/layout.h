@@ -60,8 +60,8 @@ public:
     // of everything but the members; -1 where none is free.
     int FirstFree(const std::vector<Box>& candidates, int own, bool strict = false) const;
 
-    // The top and bottom of everything taken: {0, 0} when nothing is.
-    std::vector<double> VerticalExtent() const;
+    // The left, top, right and bottom of everything taken: all 0 when nothing is.
+    std::vector<double> Extent() const;
 
 private:
     template <typename Visit> void Near(const Box& b, Visit visit) const;

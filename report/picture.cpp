@@ -222,6 +222,7 @@ struct Drawing {
     const Forces& forces;
     const std::vector<bool>& governing;
     Plan plan{NarrowWidth, 1};
+    double shrink = 1; // of the scale, where arrows or labels would run off the sides
     double scale = 1, height = 0, supportSize = SupportSmallest, legendTop = 0;
     std::vector<Strip> strips;
     std::vector<std::vector<Pt>> at;      // per strip, per node; drawn positions
@@ -313,7 +314,7 @@ void Arrange(Drawing& d)
                          (MostHeight - HeaderHeight - legend - k * 2 * StripMargin) / (k * depth));
     if (median > 0)
         scale = std::min(scale, LongestMedianMember / median);
-    d.scale = std::isfinite(scale) && scale > 0 ? scale : 1;
+    d.scale = (std::isfinite(scale) && scale > 0 ? scale : 1) * d.shrink;
     d.supportSize = std::clamp(0.35 * median * d.scale, SupportSmallest, SupportLargest);
     const double band = d.scale * depth + 2 * StripMargin;
     const double left = (d.plan.width - d.scale * widest) / 2;
@@ -504,14 +505,26 @@ void DrawSupport(Drawing& d, size_t strip, int node)
     const NodeResult& n = d.r.nodes[static_cast<size_t>(node)];
     const bool pin = n.fixed[0] && n.fixed[1];
     const double size = d.supportSize, depth = size * (pin ? 1.15 : 1.45);
-    Pt out{0, 1};
-    if (!n.fixed[1]) {
-        const double middle = (d.model.x0 + d.model.x1) / 2;
-        out = {d.model.at[static_cast<size_t>(node)].x <= middle ? -1.0 : 1.0, 0};
+    // The directions the symbol may take, in the order that wins a tie: a roller along its
+    // held direction, beneath or outward first; a pin also to either side, against a wall.
+    const double middle = (d.model.x0 + d.model.x1) / 2;
+    const Pt outward{d.model.at[static_cast<size_t>(node)].x <= middle ? -1.0 : 1.0, 0};
+    std::vector<Pt> ways;
+    if (pin)
+        ways = {{0, 1}, outward, {0, -1}, -1 * outward};
+    else if (n.fixed[1])
+        ways = {{0, 1}, {0, -1}};
+    else
+        ways = {outward, -1 * outward};
+    Pt out = ways[0];
+    double least = HUGE_VAL;
+    for (const Pt way : ways) {
+        const double crowding = Crowding(d, strip, node, way, NodeRadius, depth);
+        if (crowding < least - 1e-9) {
+            least = crowding;
+            out = way;
+        }
     }
-    if (Crowding(d, strip, node, -1 * out, NodeRadius, depth) <
-        Crowding(d, strip, node, out, NodeRadius, depth) - 1e-9)
-        out = -1 * out;
     const Pt side = Normal(out), p = d.at[strip][static_cast<size_t>(node)];
     const Pt base = p + 0.9 * size * out;
     const double wheel = 0.13 * size;
@@ -1120,13 +1133,23 @@ std::string Document(const Results& r, const PictureInfo& picture, const NumberS
         }
     }
     d.svg.sketch = d.labels.sketch = false;
-    Draw(d, !fits);
+    // Arrows and the labels that must be drawn may run off the sides, beyond the margins kept
+    // for them: then the truss is drawn smaller until they fit.
+    for (int tries = 0; tries < 4; tries++) {
+        Draw(d, !fits);
+        const std::vector<double> extent = d.scene.Extent();
+        const double over = std::max(0.0, std::max(-extent[0], extent[2] - d.plan.width));
+        const double drawn = d.plan.width - 2 * SideMargin;
+        if (over <= 0 || drawn <= 0)
+            break;
+        d.shrink *= std::max(0.5, (drawn - 2 * over - 4) / drawn);
+    }
     DrawCuts(d);
-    // The drawing is moved up to just below the header, and the legend up to just below the
-    // drawing: the margins kept for arrows and labels that are not there are cut off.
-    const std::vector<double> extent = d.scene.VerticalExtent();
-    const double top = std::max(HeaderHeight, extent[0] - 20), shift = top - HeaderHeight;
-    d.legendTop = std::min(d.legendTop, extent[1] + 20) - shift;
+    // The drawing is moved to just below the header, and the legend to just below the drawing:
+    // the margins kept for arrows and labels that are not there are cut off.
+    const std::vector<double> extent = d.scene.Extent();
+    const double shift = extent[1] - 20 - HeaderHeight;
+    d.legendTop = std::min(d.legendTop, extent[3] + 20) - shift;
     Canvas legend;
     Legend(d, legend);
     Canvas head;
@@ -1139,7 +1162,7 @@ std::string Document(const Results& r, const PictureInfo& picture, const NumberS
             "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
     Title(d, head);
     head += legend.text;
-    if (shift > 0)
+    if (shift != 0)
         head += "<g transform=\"translate(0 " + Px(-shift) + ")\">\n" + d.svg.text + d.labels.text +
                 "</g>\n</svg>\n";
     else
