@@ -58,10 +58,10 @@ std::string Readable(double value, double largest, int digits)
 
 std::string ForceText(double force, double largest, int digits)
 {
-    std::string magnitude = Readable(std::fabs(force), largest, digits);
-    if (magnitude == "0" || std::isnan(force))
-        return magnitude;
-    return magnitude + (force > 0 ? " T" : " C");
+    std::string text = Readable(std::fabs(force), largest, digits);
+    if (text != "0" && !std::isnan(force))
+        text += force > 0 ? " T" : " C";
+    return text;
 }
 
 std::string UnitSuffix(const Units& units, const std::string& unit)

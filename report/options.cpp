@@ -96,35 +96,37 @@ int Digits(const char* text)
 
 namespace fs = std::filesystem;
 
-// The same file: the same real path, or, where both exist, the same file under two names (a
-// hard link).
-bool SameFile(const fs::path& a, const fs::path& b)
+// The entry a path names: its folder's real path and its own name. A link at the end is not
+// followed: the picture replaces such a link and never writes through it.
+fs::path Entry(const fs::path& path)
 {
     std::error_code error;
-    if (fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error)
-        return true;
-    return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
+    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const fs::path real = fs::canonical(parent, error);
+    return (error ? parent : real) / path.filename();
 }
 
-// The picture's path: `name` with ".svg" added where missing, taken from the folder when
-// relative. It must lie in a folder that exists, and never be an input or a file of planetruss.
+// The picture's path: `name` with ".svg" added where it has no extension, taken from the folder
+// when relative. It must lie in a folder that exists, and never be an input or a file of
+// planetruss, however it is spelled.
 std::string PicturePath(const std::string& folder, std::string name)
 {
-    if (name.empty() || name.back() == '/')
+    if (name.empty() || name.back() == '/' || fs::path(name).filename() == "." ||
+        fs::path(name).filename() == "..")
         BadUsage("--output: \"" + name + "\" is not a file name");
-    const std::string suffix = ".svg";
-    if (name.size() < suffix.size() ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        name += suffix;
+    if (!fs::path(name).has_extension())
+        name += ".svg";
     const fs::path path =
         fs::path(name).is_absolute() ? fs::path(name) : fs::path(InFolder(folder, name.c_str()));
     std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return path.string(); // the run stops at the folder, with its own message
     const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (!fs::is_directory(parent, error))
         BadUsage("--output: \"" + name + "\": the folder " + parent.string() + " does not exist");
     for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
                              "MemberTensions.txt", "structure.dxf"})
-        if (SameFile(path, fs::path(folder) / kept))
+        if (Entry(path) == Entry(fs::path(folder) / kept))
             BadUsage("--output: \"" + name + "\" is " + kept +
                      " of the truss, which the report never writes");
     return path.string();

@@ -49,14 +49,13 @@ Largest LargestOfEachKind(const Results& r)
     return k;
 }
 
-// A mechanism's displacements, and so its reactions and sums, are not defined: where they come
-// out not finite, the tables say so in words.
-bool undefinedInWords = false;
-
-// Numbers of one report: the style, and the largest values of each kind.
+// Numbers of one report: the style, and the largest values of each kind. A mechanism's
+// displacements, and so its reactions and sums, are not defined: where they come out not
+// finite, the tables say so in words.
 struct Writer {
     const NumberStyle& style;
     Largest largest;
+    bool undefinedInWords;
     std::string operator()(double value, double kind) const
     {
         if (undefinedInWords && !std::isfinite(value))
@@ -110,7 +109,7 @@ void MemberTable(std::ostream& out, const Results& r, const Writer& w)
     for (const MemberResult& m : r.members)
         out << Integer(m.member, 6) << Integer(m.end[0], 7) << Integer(m.end[1], 7)
             << w.Number(m.length, k.length) << w.Number(m.EA, k.EA)
-            << Right(undefinedInWords && !std::isfinite(m.force)
+            << Right(w.undefinedInWords && !std::isfinite(m.force)
                          ? "not defined"
                          : ForceText(m.force, k.force, w.style.digits),
                      15)
@@ -140,7 +139,7 @@ void EquilibriumCheck(std::ostream& out, const Results& r, const Writer& w)
         out << "none (no free degree of freedom)\n";
         return;
     }
-    if (undefinedInWords && !std::isfinite(e.residual)) {
+    if (w.undefinedInWords && !std::isfinite(e.residual)) {
         out << "not defined\n";
         return;
     }
@@ -178,8 +177,7 @@ void MechanismMode(std::ostream& out, const Results& r, const Writer& w)
 void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture,
                      const NumberStyle& style)
 {
-    undefinedInWords = r.mechanism;
-    const Writer w{style, LargestOfEachKind(r)};
+    const Writer w{style, LargestOfEachKind(r), r.mechanism};
     Title(out, r, w);
     NodeTable(out, r, w);
     MemberTable(out, r, w);
