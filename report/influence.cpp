@@ -121,6 +121,8 @@ void SolveInfluence(Study& study, const StudyOptions& options)
         for (int m = 0; m <= LastMember; m++)
             f.forces.back().push_back(AxialForce(m, u.data()));
     }
+    for (int m = 0; m <= LastMember; m++)
+        f.ends.emplace_back(End[0][m], End[1][m]);
     f.drawn = options.influenceMembers.empty() ? LargestLines(f) : options.influenceMembers;
     study.hasInfluence = true;
 }

@@ -1,6 +1,5 @@
 #include "influence_picture.h"
 
-#include "model.h"
 #include "texts.h"
 
 #include <algorithm>
@@ -108,7 +107,8 @@ std::string MemberStrip(const Strips& s, size_t member, double top)
     svg += Text(2, top + Strip / 2, TextSize, "start", "member " + std::to_string(m),
                 " font-weight=\"bold\"");
     svg += Text(2, top + Strip / 2 + 1.3 * TextSize, SmallSize, "start",
-                "nodes " + std::to_string(End[0][m]) + "\u2013" + std::to_string(End[1][m]),
+                "nodes " + std::to_string(f.ends[member].first) + "\u2013" +
+                    std::to_string(f.ends[member].second),
                 " fill=\"#505050\"");
     const auto peak = [&](size_t i, double v, bool above) {
         const double px = std::clamp(s.X(i), Left + 6, Width - Right - 6);

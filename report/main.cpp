@@ -17,6 +17,7 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 const char* const ProgramName = "planetruss-report";
 
@@ -37,15 +38,18 @@ int main(int argc, char** argv)
     Study study;
     Pictures pictures;
     RunStudy(options, results, picture, study, pictures);
-    // The report is written while the pictures are drawn, and goes out once they are written.
+    // The report is formatted while the pictures are drawn and written, and goes out after them.
     std::ostringstream report;
-    if (options.json) {
-        WriteJsonReport(report, results, picture, options.style, &study);
-    } else {
-        WriteTextReport(report, results, picture, options.style);
-        WriteStudyText(report, study, options.style);
-    }
+    std::thread formatting([&] {
+        if (options.json) {
+            WriteJsonReport(report, results, picture, options.style, &study);
+        } else {
+            WriteTextReport(report, results, picture, options.style);
+            WriteStudyText(report, study, options.style);
+        }
+    });
     pictures.Write();
+    formatting.join();
     std::cout << report.str() << std::flush;
     if (!std::cout)
         Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));

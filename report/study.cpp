@@ -104,18 +104,25 @@ Pictures::~Pictures()
 }
 
 // Each picture is drawn as soon as what it shows is known, while the rest is worked out: the
-// report's own once the cases are read, each case's and combination's once it is solved, the
-// envelope and the influence lines at the end.
+// influence lines first, whose picture and train then need nothing of the model, which the
+// cases' reading rewrites; the report's own picture once the cases are read, each case's and
+// combination's once it is solved; the envelope once the train has moved.
 void RunStudy(const Options& options, const Results& results, const PictureInfo& picture,
               Study& study, Pictures& pictures)
 {
     const StudyOptions& o = options.study;
     study.hasCases = HasCases(o);
-    if (study.hasCases) {
-        for (const CaseOption& c : o.cases)
-            PictureFile(options, c.name);
-        for (const CombinationOption& c : o.combinations)
-            PictureFile(options, c.name);
+    for (const CaseOption& c : o.cases)
+        PictureFile(options, c.name);
+    for (const CombinationOption& c : o.combinations)
+        PictureFile(options, c.name);
+    std::thread train;
+    if (!o.pathNodes.empty()) {
+        SolveInfluence(study, o);
+        pictures.Add(PictureFile(options, "influence"),
+                     [&study, &options] { return InfluenceSvg(study.influence, options.folder); });
+        if (!o.train.empty())
+            train = std::thread([&study, &o] { MoveTrain(study, o); });
     }
     const auto main = [&] {
         pictures.Add(picture.file, [&results, picture, &options] {
@@ -131,16 +138,11 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
         });
     else
         main();
-    if (!o.pathNodes.empty())
-        SolveInfluence(study, o);
-    if (!o.train.empty())
-        MoveTrain(study, o);
+    if (train.joinable())
+        train.join();
     if (study.hasCases) {
         BuildEnvelope(study);
         EnvelopePicture(pictures, study, options);
     }
-    if (study.hasInfluence)
-        pictures.Add(PictureFile(options, "influence"),
-                     [&study, &options] { return InfluenceSvg(study.influence, options.folder); });
     study.pictures = StudyPictures(options, study);
 }

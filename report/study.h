@@ -60,6 +60,7 @@ struct Influence {
     int direction = 1;                       // 0 x, 1 y
     double load = -1;                        // the unit load, signed
     std::vector<std::vector<double>> forces; // [path index][member]
+    std::vector<std::pair<int, int>> ends;   // of each member, for the picture
     std::vector<int> drawn;                  // the members influence.svg shows
 };
 
