@@ -160,7 +160,7 @@ void MoveTrain(Study& study, const StudyOptions& options)
     for (const Axle& axle : train.axles)
         longest = std::fmax(longest, axle.offset);
     const double step = shortest / 20, reach = p.back() + longest;
-    const size_t members = static_cast<size_t>(LastMember) + 1;
+    const size_t members = f.ends.size();
     train.members.resize(members);
     std::vector<double> forces(members);
     bool first = true;

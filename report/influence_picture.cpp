@@ -127,7 +127,7 @@ std::string MemberStrip(const Strips& s, size_t member, double top)
 }
 
 // The node numbers under the last strip, as many as fit apart, the ends always.
-std::string Axis(const Strips& s, double y)
+std::string Axis(const Strips& s, double y, const std::string& unit)
 {
     const Influence& f = s.f;
     std::string svg;
@@ -142,7 +142,7 @@ std::string Axis(const Strips& s, double y)
         last = s.X(i);
     }
     svg += Text(2, y, SmallSize, "start", "path node");
-    svg += Text(2, y + 1.5 * SmallSize, SmallSize, "start", "along the path");
+    svg += Text(2, y + 1.5 * SmallSize, SmallSize, "start", "along the path" + unit);
     svg += Text(Left, y + 1.5 * SmallSize, SmallSize, "middle", "0");
     svg += Text(s.X(end), y + 1.5 * SmallSize, SmallSize, "middle", G(f.position[end], 6));
     return svg;
@@ -157,7 +157,7 @@ std::string Swatch(double x, double y, const char* colour, const std::string& te
 
 } // namespace
 
-std::string InfluenceSvg(const Influence& f, const std::string& folder)
+std::string InfluenceSvg(const Influence& f, const std::string& folder, const Units& units)
 {
     const Strips s{f, f.position.back() > 0 ? (Width - Left - Right) / f.position.back() : 0};
     const double height = Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) + 10;
@@ -181,6 +181,7 @@ std::string InfluenceSvg(const Influence& f, const std::string& folder)
     for (size_t k = 0; k < f.drawn.size(); k++)
         svg += MemberStrip(s, static_cast<size_t>(f.drawn[k]),
                            Top + static_cast<double>(k) * (Strip + Gap));
-    svg += Axis(s, Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) - Gap + 5.5);
+    svg += Axis(s, Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) - Gap + 5.5,
+                UnitSuffix(units, "length"));
     return svg + "</svg>\n";
 }

@@ -6,4 +6,4 @@
 #include <string>
 
 // The document that draws the lines of influence.drawn, for the truss in `folder`.
-std::string InfluenceSvg(const Influence& influence, const std::string& folder);
+std::string InfluenceSvg(const Influence& influence, const std::string& folder, const Units& units);

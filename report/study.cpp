@@ -119,8 +119,9 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     std::thread train;
     if (!o.pathNodes.empty()) {
         SolveInfluence(study, o);
-        pictures.Add(PictureFile(options, "influence"),
-                     [&study, &options] { return InfluenceSvg(study.influence, options.folder); });
+        pictures.Add(PictureFile(options, "influence"), [&study, &options] {
+            return InfluenceSvg(study.influence, options.folder, options.style.units);
+        });
         if (!o.train.empty())
             train = std::thread([&study, &o] { MoveTrain(study, o); });
     }
