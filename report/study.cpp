@@ -52,9 +52,8 @@ void EnvelopePicture(Pictures& pictures, const Study& study, const Options& opti
 {
     const Envelope& e = study.envelope;
     PictureInfo picture{PictureFile(options, "envelope"), 0, false, "", {}};
-    picture.caption = std::string("envelope over the ") +
-                      (e.overCombinations ? "combinations" : "cases") +
-                      (study.hasTrain ? " and the train" : "");
+    picture.caption = std::string("envelope (") + (e.overCombinations ? "combinations" : "cases") +
+                      (study.hasTrain ? " + train)" : ")");
     for (const MemberEnvelope& m : e.members)
         picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0)});
     const Results& shape = (e.overCombinations ? study.combinations : study.cases).front().results;
