@@ -34,17 +34,22 @@ std::string Integer(int value, size_t width) { return Right(std::to_string(value
 
 double Largest(double largest, double value) { return std::fmax(largest, std::fabs(value)); }
 
-// Numbers as a person reads them, against the largest value of their kind.
+// Numbers as a person reads them, against the largest value of their kind. A mechanism's
+// values that are not numbers are not defined, and say so.
 struct Writer {
     const NumberStyle& style;
+    bool undefinedInWords = false;
     std::string Number(double value, double largest, size_t width) const
     {
-        return Right(Readable(value, largest, style.digits), width);
+        return Right(Undefined(value) ? "not defined" : Readable(value, largest, style.digits),
+                     width);
     }
     std::string Force(double value, double largest, size_t width) const
     {
-        return Right(ForceText(value, largest, style.digits), width);
+        return Right(Undefined(value) ? "not defined" : ForceText(value, largest, style.digits),
+                     width);
     }
+    bool Undefined(double value) const { return undefinedInWords && !std::isfinite(value); }
     std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
 };
 
@@ -66,9 +71,10 @@ std::string Heading(const LoadCase& c)
     return "Case " + CleanText(c.name) + " (" + CleanText(c.file) + ")";
 }
 
-void CaseSection(std::ostream& out, const LoadCase& c, const Writer& w)
+void CaseSection(std::ostream& out, const LoadCase& c, const NumberStyle& style)
 {
     const Results& r = c.results;
+    const Writer w{style, r.mechanism};
     double force = 0, reaction = 0, moved = 0;
     for (const MemberResult& m : r.members)
         force = Largest(force, m.force);
@@ -360,12 +366,12 @@ void TrainJson(std::ostream& out, const Train& t)
 
 void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& style)
 {
-    const Writer w{style};
+    const Writer w{style, !study.cases.empty() && study.cases.front().results.mechanism};
     if (study.hasCases) {
         for (const LoadCase& c : study.cases)
-            CaseSection(out, c, w);
+            CaseSection(out, c, style);
         for (const LoadCase& c : study.combinations)
-            CaseSection(out, c, w);
+            CaseSection(out, c, style);
     }
     if (study.hasInfluence)
         InfluenceSection(out, study.influence, w);

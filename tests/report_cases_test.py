@@ -16,6 +16,8 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
+from truss_inputs import SWAY, TRIANGLE
+
 INPUTS = ("members.txt", "nodes.txt", "loads.txt", "supports.txt")
 PLANETRUSS = REPORT = EXAMPLES = None
 BRIDGE = "road-bridge"
@@ -34,9 +36,13 @@ class Folder:
     """A scratch copy of an example, with extra files."""
 
     def __init__(self, example, extra=None):
+        """`example` is an example's name or the four files themselves."""
         self.path = tempfile.mkdtemp(prefix="planetruss-cases-test-")
         for name in INPUTS:
-            shutil.copy(os.path.join(EXAMPLES, example, name), self.path)
+            if isinstance(example, dict):
+                self.write(name, example[name])
+            else:
+                shutil.copy(os.path.join(EXAMPLES, example, name), self.path)
         for name, text in (extra or {}).items():
             self.write(name, text)
 
@@ -330,6 +336,27 @@ class Messages(unittest.TestCase):
             self.assertEqual(json.loads(run.stdout)["cases"]["loads"]["warnings"], [])
             for w in case:
                 self.assertIn("planetruss-report: warning: " + w, run.stderr)
+
+    def test_a_combination_that_cannot_be_trusted_is_exit_3(self):
+        # 1e9 × 1e300 overflows: that combination's numbers are not finite, the sound truss's
+        # own loads and the halved combination are.
+        for factor, status in (("0.5", 0), ("1e9", 3)):
+            with self.subTest(factor=factor), \
+                    Folder(TRIANGLE, {"w.txt": "2 1 -1e300\n-1\n"}) as f:
+                run = f.report("--json", "--case", "w=w.txt", "--combination", "c=%s*w" % factor)
+                self.assertEqual(run.returncode, status, run.stderr)
+                doc = json.loads(run.stdout)
+                self.assertEqual(doc["warnings"], [])
+                self.assertEqual(bool(doc["combinations"]["c"]["warnings"]), status == 3)
+
+    def test_a_mechanism_case_says_not_defined(self):
+        with Folder(SWAY, {"w.txt": "2 1 -1\n-1\n"}) as f:
+            run = f.report("--case", "w=w.txt")
+            self.assertEqual(run.returncode, 3, run.stderr)
+            case = run.stdout.split("Case w")[1]
+            self.assertIn("the structure is a mechanism", case)
+            self.assertNotIn("nan", case)
+            self.assertIn("not defined", case)
 
     def test_path_gap_warns_and_a_joined_path_does_not(self):
         with Folder(BRIDGE) as f:
