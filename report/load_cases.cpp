@@ -63,10 +63,19 @@ protected:
     {
         if (c == traits_type::eof())
             return 0;
-        line_ += static_cast<char>(c);
-        if (c == '\n')
-            Pass();
+        const char text = static_cast<char>(c);
+        xsputn(&text, 1);
         return c;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        for (std::streamsize i = 0; i < count; i++) {
+            line_ += text[i];
+            if (text[i] == '\n')
+                Pass();
+        }
+        return count;
     }
 
 private:
@@ -157,7 +166,7 @@ void Combine(LoadCase& c, const CombinationOption& option, const std::vector<Loa
 } // namespace
 
 void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
-                const Results& said, const std::function<void(const LoadCase*)>& solved)
+                const Results& said, const std::function<void(const LoadCase&)>& solved)
 {
     run.said.insert(said.warnings.begin(), said.warnings.end());
     std::vector<double> restrained;
@@ -176,24 +185,21 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     std::streambuf* const standardError = std::cerr.rdbuf(&errors);
     std::ostream standardErrorItself(standardError);
     run.errors = &standardErrorItself;
-    for (LoadCase& c : cases)
-        ReadCase(c, folder);
-    // Reading the inputs again cleared K; the cases' checks read it as the analysis left it.
-    for (int i = 0; i <= last_dof; i++)
-        for (int j = 0; j <= last_dof; j++)
-            K[i][j] = restrained[static_cast<size_t>(i) * static_cast<size_t>(last_dof + 1) +
-                                 static_cast<size_t>(j)];
-    solved(nullptr);
     for (LoadCase& c : cases) {
-        run.shown = c.file;
+        ReadCase(c, folder);
+        // Reading the inputs again cleared K; the checks read it as the analysis left it.
+        for (int i = 0; i <= last_dof; i++)
+            for (int j = 0; j <= last_dof; j++)
+                K[i][j] = restrained[static_cast<size_t>(i) * static_cast<size_t>(last_dof + 1) +
+                                     static_cast<size_t>(j)];
         Solve(c, folder);
-        solved(&c);
+        solved(c);
     }
     run.shown = "loads.txt";
     for (size_t i = 0; i < combinations.size(); i++) {
         Combine(combinations[i], options.combinations[i], cases);
         Solve(combinations[i], folder);
-        solved(&combinations[i]);
+        solved(combinations[i]);
     }
     std::cerr.rdbuf(standardError);
     run.errors = nullptr;

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 const char* const ProgramName = "planetruss-report";
 
@@ -39,17 +38,15 @@ int main(int argc, char** argv)
     Pictures pictures;
     RunStudy(options, results, picture, study, pictures);
     // The report is formatted while the pictures are drawn and written, and goes out after them.
+    pictures.Open();
     std::ostringstream report;
-    std::thread formatting([&] {
-        if (options.json) {
-            WriteJsonReport(report, results, picture, options.style, &study);
-        } else {
-            WriteTextReport(report, results, picture, options.style);
-            WriteStudyText(report, study, options.style);
-        }
-    });
+    if (options.json) {
+        WriteJsonReport(report, results, picture, options.style, &study);
+    } else {
+        WriteTextReport(report, results, picture, options.style);
+        WriteStudyText(report, study, options.style);
+    }
     pictures.Write();
-    formatting.join();
     std::cout << report.str() << std::flush;
     if (!std::cout)
         Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));

@@ -79,33 +79,52 @@ std::vector<std::string> StudyPictures(const Options& options, const Study& stud
 
 } // namespace
 
-void Pictures::Add(const std::string& file, std::function<std::string()> draw)
+size_t Pictures::Add(const std::string& file, std::function<std::string()> draw)
 {
-    files_.push_back(file);
     documents_.push_back(std::make_unique<std::string>());
     std::string* const document = documents_.back().get();
-    drawing_.emplace_back([document, draw = std::move(draw)] { *document = draw(); });
+    drawing_.emplace_back([this, file, document, draw = std::move(draw)] {
+        *document = draw();
+        std::unique_lock<std::mutex> lock(writing_);
+        opened_.wait(lock, [this] { return open_; });
+        ReplaceFile(file, *document);
+    });
+    return documents_.size() - 1;
+}
+
+void Pictures::Again(const std::string& file, size_t place) { again_.emplace_back(file, place); }
+
+void Pictures::Open()
+{
+    {
+        const std::lock_guard<std::mutex> lock(writing_);
+        open_ = true;
+    }
+    opened_.notify_all();
 }
 
 void Pictures::Write()
 {
-    for (size_t i = 0; i < files_.size(); i++) {
-        drawing_[i].join();
-        ReplaceFile(files_[i], *documents_[i]);
-    }
+    Open();
+    for (std::thread& t : drawing_)
+        t.join();
     drawing_.clear();
+    for (const auto& [file, place] : again_)
+        ReplaceFile(file, *documents_[place]);
 }
 
 Pictures::~Pictures()
 {
+    Open();
     for (std::thread& t : drawing_)
         t.join();
 }
 
 // Each picture is drawn as soon as what it shows is known, while the rest is worked out: the
 // influence lines first, whose picture and train then need nothing of the model, which the
-// cases' reading rewrites; the report's own picture once the cases are read, each case's and
-// combination's once it is solved; the envelope once the train has moved.
+// cases' reading rewrites; each case's and combination's once it is solved; the envelope once
+// the train has moved. The drawings read nothing that a bad case file's ending of the run
+// destroys, and no picture is written before the cases are all read.
 void RunStudy(const Options& options, const Results& results, const PictureInfo& picture,
               Study& study, Pictures& pictures)
 {
@@ -124,20 +143,17 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
         if (!o.train.empty())
             train = std::thread([&study, &o] { MoveTrain(study, o); });
     }
-    const auto main = [&] {
-        pictures.Add(picture.file, [&results, picture, &options] {
-            return PictureSvg(results, picture, options.style);
-        });
-    };
+    // The case loads is loads.txt, whose picture is the report's own.
+    const size_t own = pictures.Add(picture.file, [&results, picture, &options] {
+        return PictureSvg(results, picture, options.style);
+    });
     if (study.hasCases)
-        SolveCases(study, o, options.folder, results, [&](const LoadCase* c) {
-            if (c == nullptr)
-                main();
+        SolveCases(study, o, options.folder, results, [&](const LoadCase& c) {
+            if (c.name == LoadsCase)
+                pictures.Again(PictureFile(options, c.name), own);
             else
-                CasePicture(pictures, options, *c);
+                CasePicture(pictures, options, c);
         });
-    else
-        main();
     if (train.joinable())
         train.join();
     if (study.hasCases) {

@@ -7,8 +7,10 @@
 #include "results.h"
 #include "study_options.h"
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -98,20 +100,29 @@ struct Study {
 struct Options;
 struct PictureInfo;
 
-// Pictures drawn at once, each in a thread of its own as soon as it is added, and written one
-// by one, in the order they were added. What a picture draws must stay as it is until then.
+// Pictures drawn at once, each in a thread of its own as soon as it is added; what a picture
+// draws must stay as it is until it is written. Each thread writes its file once the files are
+// opened, one thread at a time, so that a file that cannot be written ends the run once, with
+// status 1, and only after the work that reads the model is done.
 class Pictures {
 public:
-    void Add(const std::string& file, std::function<std::string()> draw);
-    // Waits for every drawing, then writes the files; one that cannot be written ends the run
-    // with status 1.
+    // Returns the picture's place, for Again.
+    size_t Add(const std::string& file, std::function<std::string()> draw);
+    // Another file with the document of the picture at `place`, written by Write.
+    void Again(const std::string& file, size_t place);
+    // From now on the drawn pictures are written.
+    void Open();
+    // Opens, waits for every picture to be written, then writes the copies.
     void Write();
     ~Pictures();
 
 private:
-    std::vector<std::string> files_;
     std::vector<std::unique_ptr<std::string>> documents_;
+    std::vector<std::pair<std::string, size_t>> again_;
     std::vector<std::thread> drawing_;
+    std::mutex writing_; // one file written at a time
+    std::condition_variable opened_;
+    bool open_ = false;
 };
 
 // Everything the study options ask for, solved into `study` (empty without those options), and
@@ -128,11 +139,10 @@ void CheckPath(const StudyOptions& options);
 
 // The cases and combinations, solved; the model is left with the last of them loaded. Their
 // warnings go to standard error unless they are among those of `said`, the report's own
-// results, already. Every case's loads are read first, so that a bad file ends the run before
-// anything else happens; `solved` is then called with nullptr, and with each case and
-// combination once it is solved, where it stays until `study` goes.
+// results, already. `solved` is called with each case and combination once it is solved, where
+// it then stays until `study` goes.
 void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
-                const Results& said, const std::function<void(const LoadCase*)>& solved);
+                const Results& said, const std::function<void(const LoadCase&)>& solved);
 
 // The influence lines along the path, and the train moved along it.
 void SolveInfluence(Study& study, const StudyOptions& options);
