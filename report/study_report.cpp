@@ -87,14 +87,15 @@ void CaseSection(std::ostream& out, const LoadCase& c, const NumberStyle& style)
     out << '\n' << Heading(c) << '\n';
     for (const std::string& warning : r.warnings)
         out << "  warning: " << CleanText(warning) << '\n';
-    out << "member  force" << w.Unit("force") << '\n';
+    out << "member" << Right("force" + w.Unit("force"), 15) << '\n';
     for (const MemberResult& m : r.members)
         out << Integer(m.member, 6) << w.Force(m.force, force, 15) << '\n';
-    out << "  node  direction  reaction" << w.Unit("force") << '\n';
+    out << "  node  direction" << Right("reaction" + w.Unit("force"), 15) << '\n';
     for (const DofForce& f : r.reactions)
-        out << Integer(f.node, 6) << "  " << DirectionName(f.direction) << "    "
+        out << Integer(f.node, 6) << "  " << DirectionName(f.direction) << "        "
             << w.Number(f.force, reaction, 15) << '\n';
-    out << "  node  ux" << w.Unit("length") << ", uy" << w.Unit("length") << '\n';
+    out << "  node" << Right("ux" + w.Unit("length"), 13) << Right("uy" + w.Unit("length"), 13)
+        << '\n';
     for (const NodeResult& n : r.nodes)
         out << Integer(n.node, 6) << w.Number(n.ux, moved, 13) << w.Number(n.uy, moved, 13) << '\n';
 }
@@ -112,17 +113,17 @@ void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
     out << "\nEnvelope over the " << (e.overCombinations ? "combinations" : "cases")
         << (s.hasTrain ? " and the train" : "") << ": each member's largest and smallest force"
         << w.Unit("force") << " and what governs it\n"
-        << "member         max  by                     min  by\n";
+        << "member          max  by                min  by\n";
     for (const MemberEnvelope& m : e.members)
-        out << Integer(m.member, 6) << w.Force(m.max.value, force, 12) << "  "
-            << Left(CleanText(m.max.by), 12) << w.Force(m.min.value, force, 12) << "  "
+        out << Integer(m.member, 6) << w.Force(m.max.value, force, 13) << "  "
+            << Left(CleanText(m.max.by), 8) << w.Force(m.min.value, force, 13) << "  "
             << CleanText(m.min.by) << '\n';
     out << "\nReactions" << w.Unit("force")
-        << "\n  node  direction        max  by                 min  by\n";
+        << "\n  node  direction          max  by                min  by\n";
     for (const ReactionEnvelope& r : e.reactions)
         out << Integer(r.node, 6) << "  " << DirectionName(r.direction) << "    "
-            << w.Number(r.max.value, reaction, 12) << "  " << Left(CleanText(r.max.by), 12)
-            << w.Number(r.min.value, reaction, 12) << "  " << CleanText(r.min.by) << '\n';
+            << w.Number(r.max.value, reaction, 13) << "  " << Left(CleanText(r.max.by), 8)
+            << w.Number(r.min.value, reaction, 13) << "  " << CleanText(r.min.by) << '\n';
     out << "\nLargest displacement" << w.Unit("length") << "\n  node     largest  by\n";
     for (const NodeEnvelope& n : e.nodes)
         out << Integer(n.node, 6) << w.Number(n.largest.value, moved, 12) << "  "
