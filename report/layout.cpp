@@ -158,3 +158,13 @@ std::vector<double> Scene::Extent() const
     }
     return extent;
 }
+
+double Crowding(const Scene& scene, Pt p, const std::vector<Pt>& members, Pt out, double start,
+                double reach)
+{
+    double along = -1; // the largest cosine between `out` and a member
+    for (const Pt m : members)
+        along = std::max(along, Dot(m, out));
+    const Box box{p + (start + reach / 2) * out, out, reach / 2, 6};
+    return (along > 0.94 ? AlongMembers : 0) + 4 * std::max(0.0, along - 0.5) + scene.Hits(box, -1);
+}

@@ -75,3 +75,13 @@ private:
     mutable std::vector<unsigned> seen; // the visit in which a box was last looked at
     mutable unsigned visit = 0;
 };
+
+// What Crowding adds when a member lies along the direction: more than anything else can.
+constexpr double AlongMembers = 100;
+
+// How crowded the direction `out` from a point is for something `reach` long that starts `start`
+// away from it. A member of the point's (its direction in `members`) within about 20 degrees of
+// `out` adds AlongMembers, one within 60 degrees a little; each thing the scene holds in the way
+// adds one. Lower is freer.
+double Crowding(const Scene& scene, Pt p, const std::vector<Pt>& members, Pt out, double start,
+                double reach);

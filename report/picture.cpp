@@ -38,8 +38,6 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double AboutZero = 0.01;
 // A member whose force is at least this fraction of the largest always gets its label.
 constexpr double Governing = 0.5;
-// A member leaving a node within about 20 degrees of a direction lies along it.
-constexpr double AlongMember = 0.94;
 
 const char* const TensionColour = "#1f5bd6";
 const char* const CompressionColour = "#d62d20";
@@ -470,31 +468,24 @@ void DrawNodes(Drawing& d)
     d.svg += "</g>\n";
 }
 
-// How much a direction out of a node is blocked by the node's own members in its strip: the
-// largest cosine between it and a member, below 0 when every member leaves at more than 90°.
-double AlongMembers(const Drawing& d, size_t strip, int node, Pt out)
+// The directions from a node along its members in its strip, as drawn.
+std::vector<Pt> MemberDirections(const Drawing& d, size_t strip, int node)
 {
     const Pt p = d.at[strip][static_cast<size_t>(node)];
-    double along = -1;
+    std::vector<Pt> directions;
     for (const MemberResult& m : d.r.members)
         for (int e = 0; e <= 1; e++)
             if (m.end[e] == node && m.end[1 - e] != node &&
-                d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip)) {
-                const Pt other = End(d, m, 1 - e);
-                if (Length(other - p) > 0)
-                    along = std::max(along, Dot(Unit(other - p), out));
-            }
-    return along;
+                d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip) &&
+                Length(End(d, m, 1 - e) - p) > 0)
+                directions.push_back(Unit(End(d, m, 1 - e) - p));
+    return directions;
 }
 
-// How crowded a direction out of a node is for something `reach` long: its members along it
-// count most, then whatever else already takes room there.
 double Crowding(const Drawing& d, size_t strip, int node, Pt out, double start, double reach)
 {
-    const Pt p = d.at[strip][static_cast<size_t>(node)];
-    const double along = AlongMembers(d, strip, node, out);
-    const Box box{p + (start + reach / 2) * out, out, reach / 2, 6};
-    return (along > AlongMember ? 100 : 0) + 4 * std::max(0.0, along - 0.5) + d.scene.Hits(box, -1);
+    return Crowding(d.scene, d.at[strip][static_cast<size_t>(node)],
+                    MemberDirections(d, strip, node), out, start, reach);
 }
 
 // A pin holds both directions: a dark triangle on hatched ground. A roller holds one: an open
@@ -596,7 +587,7 @@ PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const cha
     const double pull = Crowding(d, strip, f.node, v, start(v), length);
     const Pt side = pull < push - 1e-9 ? v : -1 * v;
     Pt near = p + start(side) * side, far = near + length * side;
-    if (std::min(push, pull) >= 100) {
+    if (std::min(push, pull) >= AlongMembers) {
         const Pt across = Normal(v);
         const double offset = 2 * NodeRadius + 8;
         const Pt shift = Crowding(d, strip, f.node, -1 * across, NodeRadius, offset) <
