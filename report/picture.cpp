@@ -3,16 +3,12 @@
 #include "layout.h"
 #include "messages.h"
 #include "output_file.h"
+#include "picture_model.h"
 #include "svg.h"
 #include "texts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -36,8 +32,6 @@ constexpr double Pi = 3.14159265358979323846;
 
 // A member whose force is below this fraction of the largest is drawn thin and grey.
 constexpr double AboutZero = 0.01;
-// A member whose force is at least this fraction of the largest always gets its label.
-constexpr double Governing = 0.5;
 
 const char* const TensionColour = "#1f5bd6";
 const char* const CompressionColour = "#d62d20";
@@ -51,148 +45,6 @@ const char* const NumberColour = "#505050";
 
 // Text along a member reads from left to right, or upwards.
 Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
-
-// The model in numbers that every picture can draw: coordinates divided by the largest
-// coordinate's magnitude, so that neither subnormal nor 1e308-scale coordinates overflow.
-struct Model {
-    double unit = 1;    // the largest |coordinate|; 1 when every coordinate is 0
-    std::vector<Pt> at; // node positions / unit, y up
-    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-};
-
-Model Normalised(const Results& r)
-{
-    Model m;
-    double largest = 0;
-    for (const NodeResult& n : r.nodes)
-        largest = std::fmax(largest, std::fmax(std::fabs(n.x), std::fabs(n.y)));
-    m.unit = largest > 0 && std::isfinite(largest) ? largest : 1;
-    for (const NodeResult& n : r.nodes)
-        m.at.push_back({n.x / m.unit, n.y / m.unit});
-    for (size_t i = 0; i < m.at.size(); i++) {
-        const Pt p = m.at[i];
-        m.x0 = i == 0 ? p.x : std::min(m.x0, p.x);
-        m.x1 = i == 0 ? p.x : std::max(m.x1, p.x);
-        m.y0 = i == 0 ? p.y : std::min(m.y0, p.y);
-        m.y1 = i == 0 ? p.y : std::max(m.y1, p.y);
-    }
-    return m;
-}
-
-// The truss's smaller overall dimension, in units of Model::unit: its depth, for a girder; a
-// tenth of its size when it is all but a line.
-double SmallerDimension(const Model& m)
-{
-    const double w = m.x1 - m.x0, h = m.y1 - m.y0;
-    const double smaller = std::min(w, h), larger = std::max(w, h);
-    return smaller > 0.02 * larger ? smaller : 0.1 * larger;
-}
-
-// The motion the overlay draws, per degree of freedom: the displacements, or a mechanism's mode.
-std::vector<double> Motion(const Results& r)
-{
-    std::vector<double> u(2 * r.nodes.size(), 0.0);
-    if (r.mechanism)
-        for (size_t dof = 0; dof < u.size() && dof < r.mode.size(); dof++)
-            u[dof] = r.mode[dof];
-    else
-        for (const NodeResult& n : r.nodes) {
-            u[2 * static_cast<size_t>(n.node)] = n.ux;
-            u[2 * static_cast<size_t>(n.node) + 1] = n.uy;
-        }
-    return u;
-}
-
-// A force to draw: one set of results, or one side of an envelope.
-struct Force {
-    int member;
-    double value;
-    bool second;      // the smaller side of an envelope member
-    std::string text; // as the label gives it
-};
-
-// The forces to label and the force that colours each member.
-struct Forces {
-    std::vector<double> drawn; // per member: colours and widens it
-    std::vector<Force> labels; // in the order they are placed: largest first
-    double largest = 0;
-    bool known = true; // every force is a finite number
-};
-
-Forces ForcesOf(const Results& r, const PictureInfo& picture, int digits)
-{
-    Forces f;
-    const bool envelope = !picture.envelope.empty();
-    for (const MemberResult& m : r.members) {
-        double value = m.force;
-        if (envelope) {
-            const EnvelopeForce& e = picture.envelope[static_cast<size_t>(m.member)];
-            value = e.tension >= -e.compression ? e.tension : e.compression;
-            const double other = e.tension >= -e.compression ? e.compression : e.tension;
-            f.labels.push_back({m.member, value, false, ""});
-            if (other != 0)
-                f.labels.push_back({m.member, other, true, ""});
-        } else {
-            f.labels.push_back({m.member, value, false, ""});
-        }
-        f.drawn.push_back(value);
-        f.known = f.known && std::isfinite(value);
-        f.largest = std::fmax(f.largest, std::fabs(value));
-    }
-    if (r.mechanism || !f.known)
-        f.labels.clear();
-    std::stable_sort(f.labels.begin(), f.labels.end(), [](const Force& a, const Force& b) {
-        return std::fabs(a.value) > std::fabs(b.value);
-    });
-    for (Force& label : f.labels)
-        label.text = ForceText(label.value, f.largest, digits);
-    return f;
-}
-
-// The labels that must be drawn: the largest tension, the largest compression, and every force
-// at least half the largest.
-std::vector<bool> GoverningLabels(const Forces& f)
-{
-    std::vector<bool> governing(f.labels.size(), false);
-    size_t tension = f.labels.size(), compression = f.labels.size();
-    for (size_t i = 0; i < f.labels.size(); i++) {
-        const double v = f.labels[i].value;
-        if (v > 0 && (tension == f.labels.size() || v > f.labels[tension].value))
-            tension = i;
-        if (v < 0 && (compression == f.labels.size() || v < f.labels[compression].value))
-            compression = i;
-        governing[i] = f.largest > 0 && std::fabs(v) >= Governing * f.largest;
-    }
-    for (const size_t i : {tension, compression})
-        if (i < f.labels.size() && std::fabs(f.labels[i].value) > RoundingNoise * f.largest)
-            governing[i] = true;
-    return governing;
-}
-
-// One resultant arrow: a node's loads, or its support's reactions.
-struct Resultant {
-    int node;
-    double fx, fy;
-};
-
-std::vector<Resultant> Resultants(const std::vector<DofForce>& forces)
-{
-    std::vector<Resultant> list;
-    for (const DofForce& f : forces) {
-        if (f.force == 0)
-            continue;
-        if (list.empty() || list.back().node != f.node)
-            list.push_back({f.node, 0, 0});
-        (f.direction == 0 ? list.back().fx : list.back().fy) = f.force;
-    }
-    return list;
-}
-
-double Magnitude(const Resultant& f)
-{
-    const double scale = std::fmax(std::fabs(f.fx), std::fabs(f.fy));
-    return scale > 0 ? scale * std::hypot(f.fx / scale, f.fy / scale) : 0;
-}
 
 // A strip of the picture: the part of the truss between two cuts, at x0 to x1 of the model.
 struct Strip {
@@ -241,50 +93,6 @@ bool DrawsResults(const Drawing& d) { return !IsEnvelope(d); }
 bool DrawsReactions(const Drawing& d)
 {
     return DrawsResults(d) && !d.r.mechanism && d.r.finite && d.forces.known;
-}
-
-// The cuts of a truss drawn in `count` strips: at nodes, where fewest members cross, near equal
-// widths.
-std::vector<double> Cuts(const Results& r, const Model& m, int count)
-{
-    std::vector<double> xs;
-    for (const Pt p : m.at)
-        xs.push_back(p.x);
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::vector<double> cuts{m.x0};
-    const double width = m.x1 - m.x0;
-    for (int i = 1; i < count; i++) {
-        const double target = m.x0 + width * i / count;
-        double best = target, bestScore = HUGE_VAL;
-        for (const double x : xs) {
-            if (x <= cuts.back())
-                continue;
-            int crossing = 0;
-            for (const MemberResult& mr : r.members) {
-                const double a = m.at[static_cast<size_t>(mr.end[0])].x;
-                const double b = m.at[static_cast<size_t>(mr.end[1])].x;
-                crossing += std::min(a, b) < x && x < std::max(a, b);
-            }
-            const double score = crossing * 0.5 * width / count + std::fabs(x - target);
-            if (score < bestScore) {
-                bestScore = score;
-                best = x;
-            }
-        }
-        cuts.push_back(best);
-    }
-    cuts.push_back(m.x1);
-    return cuts;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 double LegendHeight(const Drawing& d);

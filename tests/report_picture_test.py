@@ -216,6 +216,13 @@ def overlay_close(name, d):
                                                                                    smaller))
 
 
+def no_overlay(name, d):
+    check(not d.elements("deflected"), "%s: no deflected shape is drawn" % name)
+    check("no deflected shape drawn" in " ".join("".join(t.itertext())
+                                                 for t in d.root.iter(SVG + "text")),
+          "%s: the legend says that no deflected shape is drawn" % name)
+
+
 def print_size(name, d):
     width, height = (float(d.root.get(k)[:-2]) for k in ("width", "height"))
     check(d.root.get("width").endswith("mm") and 160 <= width <= 400 and height <= 277,
@@ -372,6 +379,7 @@ def cases():
         ("inclined load", INCLINED, (), ALL + (one_arrow_per_node, governing_labelled)),
         ("near-zero brace", NEAR_ZERO, (), ALL + (brace_is_zero,)),
         ("mechanism", SWAY, (), ALL + (mechanism_heading,)),
+        ("--magnify 0", TRIANGLE, ("--magnify", "0"), ALL + (no_overlay,)),
     ]
     for k in (1e-310, 1e-200, 1e200, 1e305, 4e307):
         table.append(("triangle x %g" % k, scaled(TRIANGLE, k), (), ALL))
