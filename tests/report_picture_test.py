@@ -416,9 +416,13 @@ def output_refusals(report_bin):
                 out.write(text)
         os.mkdir(os.path.join(folder, "sub"))
         os.symlink(folder, os.path.join(elsewhere, "same"))
+        # An input kept elsewhere behind a link: its real file is the input too.
+        os.rename(os.path.join(folder, "loads.txt"), os.path.join(elsewhere, "real-loads.txt"))
+        os.symlink(os.path.join(elsewhere, "real-loads.txt"), os.path.join(folder, "loads.txt"))
         before = {n: open(os.path.join(folder, n), "rb").read() for n in INPUTS}
         for output, why in (("members.txt", "members.txt"), ("sub/../nodes.txt", "nodes.txt"),
                             (os.path.join(elsewhere, "same", "loads.txt"), "loads.txt"),
+                            (os.path.join(elsewhere, "real-loads.txt"), "loads.txt"),
                             (folder + "//./supports.txt", "supports.txt"),
                             ("MemberTensions.txt", "MemberTensions.txt"),
                             ("sub/../structure.dxf", "structure.dxf"),
