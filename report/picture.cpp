@@ -58,6 +58,8 @@ struct Plan {
     int strips;
 };
 
+// One picture as it is laid out for a plan: what it draws, where each strip and node goes, what
+// already takes room, and the SVG written so far.
 struct Drawing {
     Drawing(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
             const Model& model_, const Forces& forces_, const std::vector<bool>& governing_)
@@ -85,11 +87,13 @@ struct Drawing {
     int dropped = 0, leftOut = 0;
 };
 
+// An envelope picture: each member with its governing tension and compression.
 bool IsEnvelope(const Drawing& d) { return !d.picture.envelope.empty(); }
 
 // Loads, reactions and the deflected shape belong to one set of results.
 bool DrawsResults(const Drawing& d) { return !IsEnvelope(d); }
 
+// Reactions only where the results are sound enough to have them.
 bool DrawsReactions(const Drawing& d)
 {
     return DrawsResults(d) && !d.r.mechanism && d.r.finite && d.forces.known;
@@ -163,6 +167,7 @@ void Arrange(Drawing& d)
     d.supportOut.assign(nodes, Pt{0, 0});
 }
 
+// Where a member's end is drawn, in the strip that draws the member.
 Pt End(const Drawing& d, const MemberResult& m, int end)
 {
     const size_t s = static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]);
@@ -179,6 +184,7 @@ int Sense(const Drawing& d, double force)
     return force > 0 ? 1 : -1;
 }
 
+// A member's drawn width: thin for about zero or unknown forces, else growing with the force.
 double BarWidth(const Drawing& d, double force)
 {
     const int sense = Sense(d, force);
@@ -252,6 +258,7 @@ void DrawOverlay(Drawing& d)
     d.svg += "</g>\n";
 }
 
+// Whether a mechanism's motion moves the node.
 bool Moves(const Results& r, int node)
 {
     for (const DofForce& move : r.moves)
@@ -290,6 +297,7 @@ std::vector<Pt> MemberDirections(const Drawing& d, size_t strip, int node)
     return directions;
 }
 
+// How crowded a direction out of a node is, in its strip.
 double Crowding(const Drawing& d, size_t strip, int node, Pt out, double start, double reach)
 {
     return Crowding(d.scene, d.at[strip][static_cast<size_t>(node)],
@@ -503,6 +511,7 @@ double Outside(const Drawing& d, const MemberResult& m)
     return Dot(Normal(Reading(Unit(q - p))), 0.5 * (p + q) - middle) >= 0 ? 1 : -1;
 }
 
+// A member drawn at least one user unit long, long enough to label.
 bool Visible(const Drawing& d, const MemberResult& m)
 {
     return Length(End(d, m, 1) - End(d, m, 0)) >= 1;
@@ -523,6 +532,8 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always, bool str
     return true;
 }
 
+// A member's force label, beside it, on the side away from the truss's middle first (an
+// envelope's second force on the other side first).
 PendingLabel ForceLabel(const Drawing& d, const Force& f)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
@@ -574,6 +585,7 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
     return {candidates, {text, NumberSize, "#000", true, false, " class=\"node-number\""}};
 }
 
+// A member's number in a frame, on the side of the truss's middle first.
 PendingLabel MemberNumber(const Drawing& d, const MemberResult& m)
 {
     const std::string text = std::to_string(m.member);
@@ -656,6 +668,8 @@ std::string Fitted(std::string text, double size, double width, bool bold = fals
     return text + " \u2026";
 }
 
+// The heading of sound results: the largest tension and compression and the largest
+// displacement, with their members and node.
 std::string Extremes(const Drawing& d)
 {
     const int digits = d.style.digits;
@@ -695,6 +709,7 @@ std::string Extremes(const Drawing& d)
     return line;
 }
 
+// The line under the title: the extremes, or what makes the results unsound.
 std::string Heading(const Drawing& d)
 {
     if (d.r.mechanism)
@@ -705,6 +720,7 @@ std::string Heading(const Drawing& d)
     return Extremes(d);
 }
 
+// The title (folder, caption, counts) and the heading, each cut to the picture's width.
 void Title(const Drawing& d, Canvas& svg)
 {
     const Results& r = d.r;
@@ -746,6 +762,7 @@ struct Entry {
 
 constexpr double SwatchWidth = 44;
 
+// The legend's entries for what this picture draws, each kind of label with its unit.
 std::vector<Entry> LegendEntries(const Drawing& d)
 {
     const Units& units = d.style.units;
@@ -813,6 +830,7 @@ std::vector<std::string> Notes(const Drawing& d)
     return notes;
 }
 
+// The width an entry takes in its row, the gap after it included.
 double EntryWidth(const Entry& e)
 {
     return (e.swatch == Swatch::None ? 0 : SwatchWidth + 8) + TextWidth(e.words, LegendSize) + 28;
@@ -837,6 +855,7 @@ int EntryRows(const Drawing& d)
 // The legend's height with room for every note it may have.
 double LegendHeight(const Drawing& d) { return LegendGap + (EntryRows(d) + 3) * LegendRow + 12; }
 
+// The swatch of an entry, on the baseline at `at`.
 void DrawSwatch(Canvas& svg, Swatch swatch, Pt at)
 {
     const Pt a{at.x, at.y - 7}, b{at.x + SwatchWidth, at.y - 7};
@@ -876,6 +895,7 @@ void DrawSwatch(Canvas& svg, Swatch swatch, Pt at)
     }
 }
 
+// The legend under the drawing, and its notes; sets the picture's height to hold them.
 void Legend(Drawing& d, Canvas& svg)
 {
     const double left = 24, right = d.plan.width - 24;
@@ -909,6 +929,7 @@ std::vector<Plan> Plans()
     return plans;
 }
 
+// The whole SVG document.
 std::string Document(const Results& r, const PictureInfo& picture, const NumberStyle& style)
 {
     const Model model = Normalised(r);
