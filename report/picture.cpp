@@ -82,6 +82,7 @@ struct Drawing {
     std::vector<int> memberStrip;         // the strip that draws each member
     std::vector<int> nodeStrip;           // the first strip that draws each node
     std::vector<Pt> supportOut;           // per node: the direction its support is drawn in
+    std::vector<Pt> middles;              // per strip: the middle of its nodes
     Scene scene{1, 1};
     Canvas svg, labels;
     int dropped = 0, leftOut = 0;
@@ -149,6 +150,16 @@ void Arrange(Drawing& d)
             if (d.shown[s][n] && d.nodeStrip[n] < 0)
                 d.nodeStrip[n] = static_cast<int>(s);
         }
+    }
+    d.middles.assign(d.strips.size(), Pt{0, 0});
+    for (size_t s = 0; s < d.strips.size(); s++) {
+        double count = 0;
+        for (size_t n = 0; n < nodes; n++)
+            if (d.shown[s][n]) {
+                d.middles[s] = d.middles[s] + d.at[s][n];
+                count++;
+            }
+        d.middles[s] = (1 / std::max(count, 1.0)) * d.middles[s];
     }
     d.memberStrip.clear();
     for (const MemberResult& mr : d.r.members) {
@@ -283,25 +294,27 @@ void DrawNodes(Drawing& d)
     d.svg += "</g>\n";
 }
 
-// The directions from a node along its members in its strip, as drawn.
-std::vector<Pt> MemberDirections(const Drawing& d, size_t strip, int node)
+// The members that meet at a node in its strip, as drawn.
+Meeting MeetingAt(const Drawing& d, size_t strip, int node)
 {
     const Pt p = d.at[strip][static_cast<size_t>(node)];
-    std::vector<Pt> directions;
+    Meeting meeting;
     for (const MemberResult& m : d.r.members)
         for (int e = 0; e <= 1; e++)
             if (m.end[e] == node && m.end[1 - e] != node &&
                 d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip) &&
-                Length(End(d, m, 1 - e) - p) > 0)
-                directions.push_back(Unit(End(d, m, 1 - e) - p));
-    return directions;
+                Length(End(d, m, 1 - e) - p) > 0) {
+                meeting.members.push_back(m.member);
+                meeting.directions.push_back(Unit(End(d, m, 1 - e) - p));
+            }
+    return meeting;
 }
 
 // How crowded a direction out of a node is, in its strip.
 double Crowding(const Drawing& d, size_t strip, int node, Pt out, double start, double reach)
 {
-    return Crowding(d.scene, d.at[strip][static_cast<size_t>(node)],
-                    MemberDirections(d, strip, node), out, start, reach);
+    return Crowding(d.scene, d.at[strip][static_cast<size_t>(node)], MeetingAt(d, strip, node), out,
+                    start, reach);
 }
 
 // A pin holds both directions: a dark triangle on hatched ground. A roller holds one: an open
@@ -399,8 +412,10 @@ PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const cha
         return pastSupport ? d.supportSize * 1.5 + 6 : NodeRadius + 5;
     };
     // Pointing at the node from behind (-v) reads as a push, away from it (+v) as a pull.
-    const double push = Crowding(d, strip, f.node, -1 * v, start(-1 * v), length);
-    const double pull = Crowding(d, strip, f.node, v, start(v), length);
+    // Of two sides as free, the one outside the truss.
+    const auto inside = [&](Pt side) { return Dot(side, d.middles[strip] - p) > 0 ? 0.5 : 0.0; };
+    const double push = Crowding(d, strip, f.node, -1 * v, start(-1 * v), length) + inside(-1 * v);
+    const double pull = Crowding(d, strip, f.node, v, start(v), length) + inside(v);
     const Pt side = pull < push - 1e-9 ? v : -1 * v;
     Pt near = p + start(side) * side, far = near + length * side;
     if (std::min(push, pull) >= AlongMembers) {
@@ -498,15 +513,7 @@ std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::stri
 // The side of a member away from the middle of its strip's nodes: outside a chord.
 double Outside(const Drawing& d, const MemberResult& m)
 {
-    const size_t s = static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]);
-    Pt middle{0, 0};
-    double count = 0;
-    for (size_t n = 0; n < d.r.nodes.size(); n++)
-        if (d.shown[s][n]) {
-            middle = middle + d.at[s][n];
-            count++;
-        }
-    middle = (1 / std::max(count, 1.0)) * middle;
+    const Pt middle = d.middles[static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])];
     const Pt p = End(d, m, 0), q = End(d, m, 1);
     return Dot(Normal(Reading(Unit(q - p))), 0.5 * (p + q) - middle) >= 0 ? 1 : -1;
 }
