@@ -535,8 +535,9 @@ TEST(Soundness, RigiditiesOverTenOrdersAreWarnedOnlyWhereTheDigitsGo)
             } else {
                 ASSERT_EQ(warnings.size(), 1u);
                 EXPECT_EQ(warnings[0].rfind("the structure is nearly singular", 0), 0u);
-                if (c.rigidity(0) == 1.0) // the stiff chords keep their digits until turned
+                if (c.rigidity(0) == 1.0) { // the stiff chords keep their digits until turned
                     EXPECT_GT(error, 5e-6);
+                }
             }
         }
 }
@@ -771,8 +772,9 @@ TEST(Soundness, NodeNearALineHasOneVerdictAtEveryAngle)
             const std::vector<std::string> warnings = Warnings();
             std::string digits;
             EXPECT_EQ(Judged(warnings, digits), expected) << (warnings.empty() ? "" : warnings[0]);
-            if (expected == Kind::Sound)
+            if (expected == Kind::Sound) {
                 EXPECT_TRUE(warnings.empty()) << warnings.front();
+            }
             if (degrees == 0)
                 first = digits;
             EXPECT_EQ(digits, first);
