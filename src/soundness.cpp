@@ -190,6 +190,9 @@ void ScaleByNode()
 // The norm of D^-1/2 M D^-1/2 (or of D^1/2 M D^1/2 for an inverse) in node blocks.
 double NodeBlockNorm(const double M[][MaxDofs], bool inverse)
 {
+    double factor[MaxDofs];
+    for (int d = 0; d <= last_dof; d++)
+        factor[d] = inverse ? Root[d] : 1 / Root[d];
     double norm = 0;
     for (int a = 0; a <= LastNode; a++) {
         double row = 0;
@@ -197,8 +200,7 @@ double NodeBlockNorm(const double M[][MaxDofs], bool inverse)
             double block = 0;
             for (int r = 2 * a; r <= 2 * a + 1; r++)
                 for (int c = 2 * b; c <= 2 * b + 1; c++) {
-                    const double s =
-                        inverse ? M[r][c] * Root[r] * Root[c] : M[r][c] / Root[r] / Root[c];
+                    const double s = M[r][c] * factor[r] * factor[c];
                     block += s * s;
                 }
             row += std::sqrt(block);
