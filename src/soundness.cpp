@@ -190,7 +190,7 @@ void ScaleByNode()
 // The norm of D^-1/2 M D^-1/2 (or of D^1/2 M D^1/2 for an inverse) in node blocks.
 double NodeBlockNorm(const double M[][MaxDofs], bool inverse)
 {
-    double factor[MaxDofs];
+    double factor[MaxDofs] = {};
     for (int d = 0; d <= last_dof; d++)
         factor[d] = inverse ? Root[d] : 1 / Root[d];
     double norm = 0;
