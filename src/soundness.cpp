@@ -133,14 +133,17 @@ namespace {
 // the rounding of K when it did not. The norm takes each node's 2 × 2 block of S as one entry,
 // measured by its Frobenius norm (the largest sum of a block row), and turning the structure
 // turns each block alike on both sides, which leaves that norm as it is: the figure, and so the
-// verdict, is the same at any angle, at any position and in any units.
+// verdict, is the same at any angle, at any position and in any units. A node held along one
+// line by stiff members and across it by soft ones counts as weak in the same way: laid along
+// an axis its digits happen to survive, turned they are lost (chords of 1e10 on a web of 1,
+// turned 45°, have forces wrong by 3e-5), and the verdict is the structure's, not the angle's.
 //
 // The same figure bounds what the rounding of the input does. Moving each end of a member by a
 // rounding unit of its length (2^-53 L) turns it by up to 2^-52 and changes its terms in K by as
-// much of EA/L, and EA's own rounding by half that; EA/L is at most twice the scale of either
-// node, so the results change by at most a few Rounding × Condition. A node held across a line
-// by a rise of a rounding unit has a stiffness that this can change wholly, and its Condition
-// is 1/Rounding or more: a mechanism, as its exact twin is.
+// much of EA/L, and EA's own rounding by half that; EA/L is at most twice the scale of a node
+// free in both directions, so the results change by at most a few Rounding × Condition. A node held
+// across a line by a rise of a rounding unit has a stiffness that this can change wholly, and its
+// Condition is 1/Rounding or more: a mechanism, as its exact twin is.
 //
 // The bound cannot see every error of the arithmetic: elimination with partial pivoting is not
 // invariant under the scaling, and its error follows the size of K as a whole. So every
@@ -170,18 +173,18 @@ bool BlockFinite(const double M[][MaxDofs])
     return true;
 }
 
-void ScaleByNode()
+void ChooseNodeScales()
 {
     for (int n = 0; n <= LastNode; n++) {
         double sum = 0;
-        int free = 0;
+        int unheld = 0;
         for (int d = 2 * n; d <= 2 * n + 1; d++)
             if (Fixed[d] == 0) {
                 sum += std::fabs(K[d][d]);
-                free++;
+                unheld++;
             }
         for (int d = 2 * n; d <= 2 * n + 1; d++) {
-            Scale[d] = Fixed[d] == 0 ? sum / free : 1;
+            Scale[d] = Fixed[d] == 0 ? sum / unheld : 1;
             Root[d] = std::sqrt(Scale[d]);
         }
     }
@@ -455,7 +458,7 @@ void CheckStability()
     }
     if (!BlockFinite(K)) // the members that made it so are warned about
         return;
-    ScaleByNode();
+    ChooseNodeScales();
     EstimateCondition();
     const double digits = -std::log10(Condition * Rounding);
     if (digits < MechanismDigits) {
