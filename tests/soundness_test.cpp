@@ -325,6 +325,27 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"unloaded", Truss(SoftBraced, Corners, "-1", PinRoller), SoftBracedWarning}),
     [](const auto& info) { return info.param.name; });
 
+// With a diagonal of 3e-7 the bound leaves five digits and a little more, and the error of these
+// results decides. Turned 45° (on a pin and a roller), a force of -3.75 comes out -3.74999 and a
+// zero -2.45e-15 under loads of a few billionths; unloaded, every number is a right 0.
+const std::string Turned45 = "3  0 0 0  1 2.8284271247461903 2.82842712474619  "
+                             "2 0.7071067811865479 4.949747468305833  "
+                             "3 -2.1213203435596424 2.121320343559643";
+const std::string ThinBraced = "4 0 0 1 1000 1 1 2 1000 2 2 3 1000 3 3 0 1000 4 0 2 3e-7";
+INSTANTIATE_TEST_SUITE_P(
+    ResultError, Verdict,
+    testing::Values(
+        VerdictCase{"turnedLoadedDigitsLost",
+                    Truss(ThinBraced, Turned45,
+                          "2 0 3.535533905932738e-09 2 1 3.535533905932738e-09 "
+                          "3 0 1.4142135623730953e-09 3 1 -1.4142135623730953e-09 -1",
+                          PinRoller),
+                    W + "the structure is nearly singular (its stiffness matrix, scaled alike in x "
+                        "and y at each node, has the condition number 4.69984e+10): the results "
+                        "may carry only 5 correct digits\n"},
+        VerdictCase{"turnedUnloadedDigitsRight", Truss(ThinBraced, Turned45, "-1", PinRoller), ""}),
+    [](const auto& info) { return info.param.name; });
+
 // The braced rectangle is determinate: joint equilibrium gives its forces whatever the
 // rigidities, 0, -3.75, 0, -2 and 6.25 under 5 in x at node 2 and -2 in y at node 3. With the
 // diagonal a millionth of the other bars' rigidity the six digits are right; with a trillionth
