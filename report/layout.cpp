@@ -120,12 +120,13 @@ bool Scene::Free(const Box& b, int own, bool clearOfBars) const
     return free;
 }
 
-int Scene::Hits(const Box& b, int own) const
+int Scene::Hits(const Box& b, const std::vector<int>& own) const
 {
     int hits = 0;
     Near(b, [&](int i) {
         const int owner = owners[static_cast<size_t>(i)];
-        if ((owner < 0 || owner != own) && !faint[static_cast<size_t>(i)] &&
+        if (!faint[static_cast<size_t>(i)] &&
+            (owner < 0 || std::find(own.begin(), own.end(), owner) == own.end()) &&
             Overlap(b, boxes[static_cast<size_t>(i)]))
             hits++;
     });
@@ -157,4 +158,15 @@ std::vector<double> Scene::Extent() const
         extent[3] = std::max(extent[3], b.c.y + e.y);
     }
     return extent;
+}
+
+double Crowding(const Scene& scene, Pt p, const Meeting& meeting, Pt out, double start,
+                double reach)
+{
+    double along = -1; // the largest cosine between `out` and a member
+    for (const Pt m : meeting.directions)
+        along = std::max(along, Dot(m, out));
+    const Box box{p + (start + reach / 2) * out, out, reach / 2, 6};
+    return (along > 0.94 ? AlongMembers : 0) + 4 * std::max(0.0, along - 0.5) +
+           scene.Hits(box, meeting.members);
 }

@@ -52,9 +52,9 @@ public:
     // bar but those of member `own` too.
     bool Free(const Box& b, int own, bool clearOfBars) const;
 
-    // How many things a rectangle overlaps, bars of `own` and faint bars not counted: how much
-    // it is in the way.
-    int Hits(const Box& b, int own) const;
+    // How many things a rectangle overlaps, bars of the members in `own` and faint bars not
+    // counted: how much it is in the way.
+    int Hits(const Box& b, const std::vector<int>& own) const;
 
     // The first candidate clear of the members but `own`, else, unless `strict`, the first clear
     // of everything but the members; -1 where none is free.
@@ -75,3 +75,19 @@ private:
     mutable std::vector<unsigned> seen; // the visit in which a box was last looked at
     mutable unsigned visit = 0;
 };
+
+// What Crowding adds when a member lies along the direction: more than anything else can.
+constexpr double AlongMembers = 100;
+
+// The members that meet at a point: their numbers, and their directions from it.
+struct Meeting {
+    std::vector<int> members;
+    std::vector<Pt> directions;
+};
+
+// How crowded the direction `out` from a point is for something `reach` long that starts `start`
+// away from it. A member meeting there within about 20 degrees of `out` adds AlongMembers, one
+// within 60 degrees a little; each other thing the scene holds in the way adds one. Lower is
+// freer.
+double Crowding(const Scene& scene, Pt p, const Meeting& meeting, Pt out, double start,
+                double reach);

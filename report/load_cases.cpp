@@ -141,7 +141,9 @@ void Solve(LoadCase& c, const std::string& folder)
     run.reading = false;
     run.warnings = c.results.warnings;
     Untrusted = 0;
+    // The checks that follow the displacements in the analysis, in its order.
     CheckStability();
+    CheckSmallDisplacements();
     CheckTensions();
     CheckDrawing();
     c.results = GatherResults(folder);

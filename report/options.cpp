@@ -108,7 +108,7 @@ fs::path Entry(const fs::path& path)
 
 // The picture's path: `name` with ".svg" added where it has no extension, taken from the folder
 // when relative. It must lie in a folder that exists, and never be an input or a file of
-// planetruss, however it is spelled.
+// planetruss, however it is spelled, nor the file that one of them links to.
 std::string PicturePath(const std::string& folder, std::string name)
 {
     if (name.empty() || name.back() == '/' || fs::path(name).filename() == "." ||
@@ -126,7 +126,8 @@ std::string PicturePath(const std::string& folder, std::string name)
         BadUsage("--output: \"" + name + "\": the folder " + parent.string() + " does not exist");
     for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
                              "MemberTensions.txt", "structure.dxf"})
-        if (Entry(path) == Entry(fs::path(folder) / kept))
+        if (Entry(path) == Entry(fs::path(folder) / kept) ||
+            Entry(path) == fs::weakly_canonical(fs::path(folder) / kept, error))
             BadUsage("--output: \"" + name + "\" is " + kept +
                      " of the truss, which the report never writes");
     return path.string();

@@ -3,16 +3,12 @@
 #include "layout.h"
 #include "messages.h"
 #include "output_file.h"
+#include "picture_model.h"
 #include "svg.h"
 #include "texts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -36,10 +32,6 @@ constexpr double Pi = 3.14159265358979323846;
 
 // A member whose force is below this fraction of the largest is drawn thin and grey.
 constexpr double AboutZero = 0.01;
-// A member whose force is at least this fraction of the largest always gets its label.
-constexpr double Governing = 0.5;
-// A member leaving a node within about 20 degrees of a direction lies along it.
-constexpr double AlongMember = 0.94;
 
 const char* const TensionColour = "#1f5bd6";
 const char* const CompressionColour = "#d62d20";
@@ -54,148 +46,6 @@ const char* const NumberColour = "#505050";
 // Text along a member reads from left to right, or upwards.
 Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
 
-// The model in numbers that every picture can draw: coordinates divided by the largest
-// coordinate's magnitude, so that neither subnormal nor 1e308-scale coordinates overflow.
-struct Model {
-    double unit = 1;    // the largest |coordinate|; 1 when every coordinate is 0
-    std::vector<Pt> at; // node positions / unit, y up
-    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-};
-
-Model Normalised(const Results& r)
-{
-    Model m;
-    double largest = 0;
-    for (const NodeResult& n : r.nodes)
-        largest = std::fmax(largest, std::fmax(std::fabs(n.x), std::fabs(n.y)));
-    m.unit = largest > 0 && std::isfinite(largest) ? largest : 1;
-    for (const NodeResult& n : r.nodes)
-        m.at.push_back({n.x / m.unit, n.y / m.unit});
-    for (size_t i = 0; i < m.at.size(); i++) {
-        const Pt p = m.at[i];
-        m.x0 = i == 0 ? p.x : std::min(m.x0, p.x);
-        m.x1 = i == 0 ? p.x : std::max(m.x1, p.x);
-        m.y0 = i == 0 ? p.y : std::min(m.y0, p.y);
-        m.y1 = i == 0 ? p.y : std::max(m.y1, p.y);
-    }
-    return m;
-}
-
-// The truss's smaller overall dimension, in units of Model::unit: its depth, for a girder; a
-// tenth of its size when it is all but a line.
-double SmallerDimension(const Model& m)
-{
-    const double w = m.x1 - m.x0, h = m.y1 - m.y0;
-    const double smaller = std::min(w, h), larger = std::max(w, h);
-    return smaller > 0.02 * larger ? smaller : 0.1 * larger;
-}
-
-// The motion the overlay draws, per degree of freedom: the displacements, or a mechanism's mode.
-std::vector<double> Motion(const Results& r)
-{
-    std::vector<double> u(2 * r.nodes.size(), 0.0);
-    if (r.mechanism)
-        for (size_t dof = 0; dof < u.size() && dof < r.mode.size(); dof++)
-            u[dof] = r.mode[dof];
-    else
-        for (const NodeResult& n : r.nodes) {
-            u[2 * static_cast<size_t>(n.node)] = n.ux;
-            u[2 * static_cast<size_t>(n.node) + 1] = n.uy;
-        }
-    return u;
-}
-
-// A force to draw: one set of results, or one side of an envelope.
-struct Force {
-    int member;
-    double value;
-    bool second;      // the smaller side of an envelope member
-    std::string text; // as the label gives it
-};
-
-// The forces to label and the force that colours each member.
-struct Forces {
-    std::vector<double> drawn; // per member: colours and widens it
-    std::vector<Force> labels; // in the order they are placed: largest first
-    double largest = 0;
-    bool known = true; // every force is a finite number
-};
-
-Forces ForcesOf(const Results& r, const PictureInfo& picture, int digits)
-{
-    Forces f;
-    const bool envelope = !picture.envelope.empty();
-    for (const MemberResult& m : r.members) {
-        double value = m.force;
-        if (envelope) {
-            const EnvelopeForce& e = picture.envelope[static_cast<size_t>(m.member)];
-            value = e.tension >= -e.compression ? e.tension : e.compression;
-            const double other = e.tension >= -e.compression ? e.compression : e.tension;
-            f.labels.push_back({m.member, value, false, ""});
-            if (other != 0)
-                f.labels.push_back({m.member, other, true, ""});
-        } else {
-            f.labels.push_back({m.member, value, false, ""});
-        }
-        f.drawn.push_back(value);
-        f.known = f.known && std::isfinite(value);
-        f.largest = std::fmax(f.largest, std::fabs(value));
-    }
-    if (r.mechanism || !f.known)
-        f.labels.clear();
-    std::stable_sort(f.labels.begin(), f.labels.end(), [](const Force& a, const Force& b) {
-        return std::fabs(a.value) > std::fabs(b.value);
-    });
-    for (Force& label : f.labels)
-        label.text = ForceText(label.value, f.largest, digits);
-    return f;
-}
-
-// The labels that must be drawn: the largest tension, the largest compression, and every force
-// at least half the largest.
-std::vector<bool> GoverningLabels(const Forces& f)
-{
-    std::vector<bool> governing(f.labels.size(), false);
-    size_t tension = f.labels.size(), compression = f.labels.size();
-    for (size_t i = 0; i < f.labels.size(); i++) {
-        const double v = f.labels[i].value;
-        if (v > 0 && (tension == f.labels.size() || v > f.labels[tension].value))
-            tension = i;
-        if (v < 0 && (compression == f.labels.size() || v < f.labels[compression].value))
-            compression = i;
-        governing[i] = f.largest > 0 && std::fabs(v) >= Governing * f.largest;
-    }
-    for (const size_t i : {tension, compression})
-        if (i < f.labels.size() && std::fabs(f.labels[i].value) > RoundingNoise * f.largest)
-            governing[i] = true;
-    return governing;
-}
-
-// One resultant arrow: a node's loads, or its support's reactions.
-struct Resultant {
-    int node;
-    double fx, fy;
-};
-
-std::vector<Resultant> Resultants(const std::vector<DofForce>& forces)
-{
-    std::vector<Resultant> list;
-    for (const DofForce& f : forces) {
-        if (f.force == 0)
-            continue;
-        if (list.empty() || list.back().node != f.node)
-            list.push_back({f.node, 0, 0});
-        (f.direction == 0 ? list.back().fx : list.back().fy) = f.force;
-    }
-    return list;
-}
-
-double Magnitude(const Resultant& f)
-{
-    const double scale = std::fmax(std::fabs(f.fx), std::fabs(f.fy));
-    return scale > 0 ? scale * std::hypot(f.fx / scale, f.fy / scale) : 0;
-}
-
 // A strip of the picture: the part of the truss between two cuts, at x0 to x1 of the model.
 struct Strip {
     double x0, x1;
@@ -208,6 +58,8 @@ struct Plan {
     int strips;
 };
 
+// One picture as it is laid out for a plan: what it draws, where each strip and node goes, what
+// already takes room, and the SVG written so far.
 struct Drawing {
     Drawing(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
             const Model& model_, const Forces& forces_, const std::vector<bool>& governing_)
@@ -230,63 +82,22 @@ struct Drawing {
     std::vector<int> memberStrip;         // the strip that draws each member
     std::vector<int> nodeStrip;           // the first strip that draws each node
     std::vector<Pt> supportOut;           // per node: the direction its support is drawn in
+    std::vector<Pt> middles;              // per strip: the middle of its nodes
     Scene scene{1, 1};
     Canvas svg, labels;
     int dropped = 0, leftOut = 0;
 };
 
+// An envelope picture: each member with its governing tension and compression.
 bool IsEnvelope(const Drawing& d) { return !d.picture.envelope.empty(); }
 
 // Loads, reactions and the deflected shape belong to one set of results.
 bool DrawsResults(const Drawing& d) { return !IsEnvelope(d); }
 
+// Reactions only where the results are sound enough to have them.
 bool DrawsReactions(const Drawing& d)
 {
     return DrawsResults(d) && !d.r.mechanism && d.r.finite && d.forces.known;
-}
-
-// The cuts of a truss drawn in `count` strips: at nodes, where fewest members cross, near equal
-// widths.
-std::vector<double> Cuts(const Results& r, const Model& m, int count)
-{
-    std::vector<double> xs;
-    for (const Pt p : m.at)
-        xs.push_back(p.x);
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::vector<double> cuts{m.x0};
-    const double width = m.x1 - m.x0;
-    for (int i = 1; i < count; i++) {
-        const double target = m.x0 + width * i / count;
-        double best = target, bestScore = HUGE_VAL;
-        for (const double x : xs) {
-            if (x <= cuts.back())
-                continue;
-            int crossing = 0;
-            for (const MemberResult& mr : r.members) {
-                const double a = m.at[static_cast<size_t>(mr.end[0])].x;
-                const double b = m.at[static_cast<size_t>(mr.end[1])].x;
-                crossing += std::min(a, b) < x && x < std::max(a, b);
-            }
-            const double score = crossing * 0.5 * width / count + std::fabs(x - target);
-            if (score < bestScore) {
-                bestScore = score;
-                best = x;
-            }
-        }
-        cuts.push_back(best);
-    }
-    cuts.push_back(m.x1);
-    return cuts;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 double LegendHeight(const Drawing& d);
@@ -340,6 +151,16 @@ void Arrange(Drawing& d)
                 d.nodeStrip[n] = static_cast<int>(s);
         }
     }
+    d.middles.assign(d.strips.size(), Pt{0, 0});
+    for (size_t s = 0; s < d.strips.size(); s++) {
+        double count = 0;
+        for (size_t n = 0; n < nodes; n++)
+            if (d.shown[s][n]) {
+                d.middles[s] = d.middles[s] + d.at[s][n];
+                count++;
+            }
+        d.middles[s] = (1 / std::max(count, 1.0)) * d.middles[s];
+    }
     d.memberStrip.clear();
     for (const MemberResult& mr : d.r.members) {
         const double middle =
@@ -357,6 +178,7 @@ void Arrange(Drawing& d)
     d.supportOut.assign(nodes, Pt{0, 0});
 }
 
+// Where a member's end is drawn, in the strip that draws the member.
 Pt End(const Drawing& d, const MemberResult& m, int end)
 {
     const size_t s = static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]);
@@ -373,6 +195,7 @@ int Sense(const Drawing& d, double force)
     return force > 0 ? 1 : -1;
 }
 
+// A member's drawn width: thin for about zero or unknown forces, else growing with the force.
 double BarWidth(const Drawing& d, double force)
 {
     const int sense = Sense(d, force);
@@ -446,6 +269,7 @@ void DrawOverlay(Drawing& d)
     d.svg += "</g>\n";
 }
 
+// Whether a mechanism's motion moves the node.
 bool Moves(const Results& r, int node)
 {
     for (const DofForce& move : r.moves)
@@ -470,31 +294,27 @@ void DrawNodes(Drawing& d)
     d.svg += "</g>\n";
 }
 
-// How much a direction out of a node is blocked by the node's own members in its strip: the
-// largest cosine between it and a member, below 0 when every member leaves at more than 90°.
-double AlongMembers(const Drawing& d, size_t strip, int node, Pt out)
+// The members that meet at a node in its strip, as drawn.
+Meeting MeetingAt(const Drawing& d, size_t strip, int node)
 {
     const Pt p = d.at[strip][static_cast<size_t>(node)];
-    double along = -1;
+    Meeting meeting;
     for (const MemberResult& m : d.r.members)
         for (int e = 0; e <= 1; e++)
             if (m.end[e] == node && m.end[1 - e] != node &&
-                d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip)) {
-                const Pt other = End(d, m, 1 - e);
-                if (Length(other - p) > 0)
-                    along = std::max(along, Dot(Unit(other - p), out));
+                d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip) &&
+                Length(End(d, m, 1 - e) - p) > 0) {
+                meeting.members.push_back(m.member);
+                meeting.directions.push_back(Unit(End(d, m, 1 - e) - p));
             }
-    return along;
+    return meeting;
 }
 
-// How crowded a direction out of a node is for something `reach` long: its members along it
-// count most, then whatever else already takes room there.
+// How crowded a direction out of a node is, in its strip.
 double Crowding(const Drawing& d, size_t strip, int node, Pt out, double start, double reach)
 {
-    const Pt p = d.at[strip][static_cast<size_t>(node)];
-    const double along = AlongMembers(d, strip, node, out);
-    const Box box{p + (start + reach / 2) * out, out, reach / 2, 6};
-    return (along > AlongMember ? 100 : 0) + 4 * std::max(0.0, along - 0.5) + d.scene.Hits(box, -1);
+    return Crowding(d.scene, d.at[strip][static_cast<size_t>(node)], MeetingAt(d, strip, node), out,
+                    start, reach);
 }
 
 // A pin holds both directions: a dark triangle on hatched ground. A roller holds one: an open
@@ -592,11 +412,13 @@ PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const cha
         return pastSupport ? d.supportSize * 1.5 + 6 : NodeRadius + 5;
     };
     // Pointing at the node from behind (-v) reads as a push, away from it (+v) as a pull.
-    const double push = Crowding(d, strip, f.node, -1 * v, start(-1 * v), length);
-    const double pull = Crowding(d, strip, f.node, v, start(v), length);
+    // Of two sides as free, the one outside the truss.
+    const auto inside = [&](Pt side) { return Dot(side, d.middles[strip] - p) > 0 ? 0.5 : 0.0; };
+    const double push = Crowding(d, strip, f.node, -1 * v, start(-1 * v), length) + inside(-1 * v);
+    const double pull = Crowding(d, strip, f.node, v, start(v), length) + inside(v);
     const Pt side = pull < push - 1e-9 ? v : -1 * v;
     Pt near = p + start(side) * side, far = near + length * side;
-    if (std::min(push, pull) >= 100) {
+    if (std::min(push, pull) >= AlongMembers) {
         const Pt across = Normal(v);
         const double offset = 2 * NodeRadius + 8;
         const Pt shift = Crowding(d, strip, f.node, -1 * across, NodeRadius, offset) <
@@ -691,19 +513,12 @@ std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::stri
 // The side of a member away from the middle of its strip's nodes: outside a chord.
 double Outside(const Drawing& d, const MemberResult& m)
 {
-    const size_t s = static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]);
-    Pt middle{0, 0};
-    double count = 0;
-    for (size_t n = 0; n < d.r.nodes.size(); n++)
-        if (d.shown[s][n]) {
-            middle = middle + d.at[s][n];
-            count++;
-        }
-    middle = (1 / std::max(count, 1.0)) * middle;
+    const Pt middle = d.middles[static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])];
     const Pt p = End(d, m, 0), q = End(d, m, 1);
     return Dot(Normal(Reading(Unit(q - p))), 0.5 * (p + q) - middle) >= 0 ? 1 : -1;
 }
 
+// A member drawn at least one user unit long, long enough to label.
 bool Visible(const Drawing& d, const MemberResult& m)
 {
     return Length(End(d, m, 1) - End(d, m, 0)) >= 1;
@@ -724,6 +539,8 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always, bool str
     return true;
 }
 
+// A member's force label, beside it, on the side away from the truss's middle first (an
+// envelope's second force on the other side first).
 PendingLabel ForceLabel(const Drawing& d, const Force& f)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
@@ -775,6 +592,7 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
     return {candidates, {text, NumberSize, "#000", true, false, " class=\"node-number\""}};
 }
 
+// A member's number in a frame, on the side of the truss's middle first.
 PendingLabel MemberNumber(const Drawing& d, const MemberResult& m)
 {
     const std::string text = std::to_string(m.member);
@@ -857,6 +675,8 @@ std::string Fitted(std::string text, double size, double width, bool bold = fals
     return text + " \u2026";
 }
 
+// The heading of sound results: the largest tension and compression and the largest
+// displacement, with their members and node.
 std::string Extremes(const Drawing& d)
 {
     const int digits = d.style.digits;
@@ -896,6 +716,7 @@ std::string Extremes(const Drawing& d)
     return line;
 }
 
+// The line under the title: the extremes, or what makes the results unsound.
 std::string Heading(const Drawing& d)
 {
     if (d.r.mechanism)
@@ -906,6 +727,7 @@ std::string Heading(const Drawing& d)
     return Extremes(d);
 }
 
+// The title (folder, caption, counts) and the heading, each cut to the picture's width.
 void Title(const Drawing& d, Canvas& svg)
 {
     const Results& r = d.r;
@@ -947,6 +769,7 @@ struct Entry {
 
 constexpr double SwatchWidth = 44;
 
+// The legend's entries for what this picture draws, each kind of label with its unit.
 std::vector<Entry> LegendEntries(const Drawing& d)
 {
     const Units& units = d.style.units;
@@ -1014,6 +837,7 @@ std::vector<std::string> Notes(const Drawing& d)
     return notes;
 }
 
+// The width an entry takes in its row, the gap after it included.
 double EntryWidth(const Entry& e)
 {
     return (e.swatch == Swatch::None ? 0 : SwatchWidth + 8) + TextWidth(e.words, LegendSize) + 28;
@@ -1038,6 +862,7 @@ int EntryRows(const Drawing& d)
 // The legend's height with room for every note it may have.
 double LegendHeight(const Drawing& d) { return LegendGap + (EntryRows(d) + 3) * LegendRow + 12; }
 
+// The swatch of an entry, on the baseline at `at`.
 void DrawSwatch(Canvas& svg, Swatch swatch, Pt at)
 {
     const Pt a{at.x, at.y - 7}, b{at.x + SwatchWidth, at.y - 7};
@@ -1077,6 +902,7 @@ void DrawSwatch(Canvas& svg, Swatch swatch, Pt at)
     }
 }
 
+// The legend under the drawing, and its notes; sets the picture's height to hold them.
 void Legend(Drawing& d, Canvas& svg)
 {
     const double left = 24, right = d.plan.width - 24;
@@ -1110,6 +936,7 @@ std::vector<Plan> Plans()
     return plans;
 }
 
+// The whole SVG document.
 std::string Document(const Results& r, const PictureInfo& picture, const NumberStyle& style)
 {
     const Model model = Normalised(r);

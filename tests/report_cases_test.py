@@ -112,7 +112,7 @@ class Identity(unittest.TestCase):
     def random_loads(self, seed, nodes):
         rng = random.Random(seed)
         records = ["%d %d %.6g\n" % (rng.randrange(nodes), rng.randrange(2),
-                                      rng.uniform(-1, 1) * 10 ** rng.randrange(-2, 3))
+                                      rng.uniform(-1, 1) * 10 ** rng.randrange(-4, -1))
                    for _ in range(30)]
         return "".join(records) + "0 1 7.5\n-1\n"  # one on the pin: the support takes it
 
@@ -338,11 +338,12 @@ class Messages(unittest.TestCase):
                 self.assertIn("planetruss-report: warning: " + w, run.stderr)
 
     def test_a_combination_that_cannot_be_trusted_is_exit_3(self):
-        # 1e9 × 1e300 overflows: that combination's numbers are not finite, the sound truss's
-        # own loads and the halved combination are.
+        # On bars stiff enough to take loads of 1e300 in small displacements, 1e9 × 1e300
+        # overflows: that combination's numbers are not finite; the truss's own loads and the
+        # halved combination's are.
+        stiff = dict(TRIANGLE, **{"members.txt": TRIANGLE["members.txt"].replace("1000", "1e305")})
         for factor, status in (("0.5", 0), ("1e9", 3)):
-            with self.subTest(factor=factor), \
-                    Folder(TRIANGLE, {"w.txt": "2 1 -1e300\n-1\n"}) as f:
+            with self.subTest(factor=factor), Folder(stiff, {"w.txt": "2 1 -1e300\n-1\n"}) as f:
                 run = f.report("--json", "--case", "w=w.txt", "--combination", "c=%s*w" % factor)
                 self.assertEqual(run.returncode, status, run.stderr)
                 doc = json.loads(run.stdout)

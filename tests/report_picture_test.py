@@ -216,6 +216,24 @@ def overlay_close(name, d):
                                                                                    smaller))
 
 
+def no_overlay(name, d):
+    check(not d.elements("deflected"), "%s: no deflected shape is drawn" % name)
+    check("no deflected shape drawn" in " ".join("".join(t.itertext())
+                                                 for t in d.root.iter(SVG + "text")),
+          "%s: the legend says that no deflected shape is drawn" % name)
+
+
+def left_out_said(name, d):
+    legend = " ".join("".join(t.itertext()) for t in d.root.iter(SVG + "text"))
+    check("left out" in legend and "leaves out" in d.stderr,
+          "%s: the legend and standard error say what is left out: %r" % (name, d.stderr))
+
+
+def nothing_left_out(name, d):
+    check("leaves out" not in d.stderr and "left out:" not in d.svg.decode(),
+          "%s: nothing is said to be left out" % name)
+
+
 def print_size(name, d):
     width, height = (float(d.root.get(k)[:-2]) for k in ("width", "height"))
     check(d.root.get("width").endswith("mm") and 160 <= width <= 400 and height <= 277,
@@ -356,7 +374,7 @@ ALL = (labels_readable, print_size, finite_attributes)
 def cases():
     """(name, files, options, checks)"""
     table = [("triangle", TRIANGLE, (), ALL + (governing_labelled, overlay_close,
-                                              colours_and_greys))]
+                                              colours_and_greys, nothing_left_out))]
     for name in sorted(os.listdir(EXAMPLES)):
         table.append((name, example(name), (), ALL + (governing_labelled, overlay_close)))
     table += [
@@ -372,6 +390,8 @@ def cases():
         ("inclined load", INCLINED, (), ALL + (one_arrow_per_node, governing_labelled)),
         ("near-zero brace", NEAR_ZERO, (), ALL + (brace_is_zero,)),
         ("mechanism", SWAY, (), ALL + (mechanism_heading,)),
+        ("--magnify 0", TRIANGLE, ("--magnify", "0"), ALL + (no_overlay,)),
+        ("--magnify 1e300", TRIANGLE, ("--magnify", "1e300"), ALL + (left_out_said,)),
     ]
     for k in (1e-310, 1e-200, 1e200, 1e305, 4e307):
         table.append(("triangle x %g" % k, scaled(TRIANGLE, k), (), ALL))
@@ -408,9 +428,13 @@ def output_refusals(report_bin):
                 out.write(text)
         os.mkdir(os.path.join(folder, "sub"))
         os.symlink(folder, os.path.join(elsewhere, "same"))
+        # An input kept elsewhere behind a link: its real file is the input too.
+        os.rename(os.path.join(folder, "loads.txt"), os.path.join(elsewhere, "real-loads.txt"))
+        os.symlink(os.path.join(elsewhere, "real-loads.txt"), os.path.join(folder, "loads.txt"))
         before = {n: open(os.path.join(folder, n), "rb").read() for n in INPUTS}
         for output, why in (("members.txt", "members.txt"), ("sub/../nodes.txt", "nodes.txt"),
                             (os.path.join(elsewhere, "same", "loads.txt"), "loads.txt"),
+                            (os.path.join(elsewhere, "real-loads.txt"), "loads.txt"),
                             (folder + "//./supports.txt", "supports.txt"),
                             ("MemberTensions.txt", "MemberTensions.txt"),
                             ("sub/../structure.dxf", "structure.dxf"),
