@@ -1,15 +1,12 @@
 #include "picture.h"
 
 #include "layout.h"
-#include "messages.h"
-#include "output_file.h"
 #include "picture_model.h"
 #include "svg.h"
 #include "texts.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -937,7 +934,8 @@ std::vector<Plan> Plans()
 }
 
 // The whole SVG document.
-std::string Document(const Results& r, const PictureInfo& picture, const NumberStyle& style)
+std::string Document(const Results& r, const PictureInfo& picture, const NumberStyle& style,
+                     std::string& note)
 {
     const Model model = Normalised(r);
     const Forces forces = ForcesOf(r, picture, style.digits);
@@ -995,9 +993,8 @@ std::string Document(const Results& r, const PictureInfo& picture, const NumberS
     else
         head += d.svg.text + d.labels.text + "</svg>\n";
     if (d.leftOut > 0)
-        std::cerr << ProgramName << ": the picture leaves out "
-                  << Plural(static_cast<size_t>(d.leftOut), "part", "parts")
-                  << " of the deflected shape or the reactions that cannot be drawn\n";
+        note = "the picture leaves out " + Plural(static_cast<size_t>(d.leftOut), "part", "parts") +
+               " of the deflected shape or the reactions that cannot be drawn";
     return head.text;
 }
 
@@ -1028,12 +1025,8 @@ double ChooseMagnification(const Results& r)
     return std::isfinite(nice) && nice > 0 ? nice : 0;
 }
 
-std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style)
+std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style,
+                       std::string& note)
 {
-    return Document(r, picture, style);
-}
-
-void WritePicture(const Results& r, const PictureInfo& picture, const NumberStyle& style)
-{
-    ReplaceFile(picture.file, PictureSvg(r, picture, style));
+    return Document(r, picture, style, note);
 }

@@ -4,8 +4,8 @@
 // within its margins (400 mm x 277 mm), 160 mm wide unless the truss needs more; inside, one
 // user unit of the viewBox is 0.1 mm, and every text is at least 5 pt at that size.
 //
-// One picture per load case: WritePicture(case's results, {file, magnification, chosen,
-// "load case 2: wind"}, style). An envelope picture: the same with `envelope` filled, one
+// One picture per load case: PictureSvg(case's results, {file, magnification, chosen,
+// "load case 2: wind"}, style, note). An envelope picture: the same with `envelope` filled, one
 // governing tension and compression per member (see PictureInfo in report.h).
 #pragma once
 
@@ -18,11 +18,9 @@
 // or 8 times a power of ten. 0 when nothing moves or a displacement is not a finite number.
 double ChooseMagnification(const Results& r);
 
-// Writes the picture to picture.file; a file that cannot be written ends the run with status 1.
-// Whatever cannot be drawn (a coordinate or displacement that is not finite, or too large to
-// place) is left out, and the legend and standard error say so.
-void WritePicture(const Results& r, const PictureInfo& picture, const NumberStyle& style);
-
-// The picture's document, without writing it: it reads nothing but its arguments, so that
-// several can be drawn at once.
-std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style);
+// The picture's document, for picture.file. Whatever cannot be drawn (a coordinate or
+// displacement that is not finite, or too large to place) is left out; the legend says so, and
+// so does `note`, for standard error (left as it is when nothing is left out). It reads nothing
+// but its arguments and writes nothing, so that several can be drawn at once.
+std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style,
+                       std::string& note);

@@ -2,6 +2,7 @@
 
 #include "influence_picture.h"
 #include "inputs.h"
+#include "messages.h"
 #include "options.h"
 #include "output_file.h"
 #include "picture.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -44,8 +46,9 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
                               chosen,
                               Caption(c),
                               {}};
-    pictures.Add(picture.file,
-                 [&c, picture, &options] { return PictureSvg(c.results, picture, options.style); });
+    pictures.Add(picture.file, [&c, picture, &options](std::string& note) {
+        return PictureSvg(c.results, picture, options.style, note);
+    });
 }
 
 void EnvelopePicture(Pictures& pictures, const Study& study, const Options& options)
@@ -57,8 +60,9 @@ void EnvelopePicture(Pictures& pictures, const Study& study, const Options& opti
     for (const MemberEnvelope& m : e.members)
         picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0)});
     const Results& shape = (e.overCombinations ? study.combinations : study.cases).front().results;
-    pictures.Add(picture.file,
-                 [&shape, picture, &options] { return PictureSvg(shape, picture, options.style); });
+    pictures.Add(picture.file, [&shape, picture, &options](std::string& note) {
+        return PictureSvg(shape, picture, options.style, note);
+    });
 }
 
 // The files RunStudy adds beside the report's picture.
@@ -79,14 +83,17 @@ std::vector<std::string> StudyPictures(const Options& options, const Study& stud
 
 } // namespace
 
-size_t Pictures::Add(const std::string& file, std::function<std::string()> draw)
+size_t Pictures::Add(const std::string& file, std::function<std::string(std::string&)> draw)
 {
     documents_.push_back(std::make_unique<std::string>());
     std::string* const document = documents_.back().get();
     drawing_.emplace_back([this, file, document, draw = std::move(draw)] {
-        *document = draw();
+        std::string note;
+        *document = draw(note);
         std::unique_lock<std::mutex> lock(writing_);
         opened_.wait(lock, [this] { return open_; });
+        if (!note.empty())
+            std::cerr << ProgramName << ": " << note << '\n';
         ReplaceFile(file, *document);
     });
     return documents_.size() - 1;
@@ -137,15 +144,15 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     std::thread train;
     if (!o.pathNodes.empty()) {
         SolveInfluence(study, o);
-        pictures.Add(PictureFile(options, "influence"), [&study, &options] {
+        pictures.Add(PictureFile(options, "influence"), [&study, &options](std::string& /*note*/) {
             return InfluenceSvg(study.influence, options.folder, options.style.units);
         });
         if (!o.train.empty())
             train = std::thread([&study, &o] { MoveTrain(study, o); });
     }
     // The case loads is loads.txt, whose picture is the report's own.
-    const size_t own = pictures.Add(picture.file, [&results, picture, &options] {
-        return PictureSvg(results, picture, options.style);
+    const size_t own = pictures.Add(picture.file, [&results, picture, &options](std::string& note) {
+        return PictureSvg(results, picture, options.style, note);
     });
     if (study.hasCases)
         SolveCases(study, o, options.folder, results, [&](const LoadCase& c) {

@@ -106,8 +106,9 @@ struct PictureInfo;
 // status 1, and only after the work that reads the model is done.
 class Pictures {
 public:
-    // Returns the picture's place, for Again.
-    size_t Add(const std::string& file, std::function<std::string()> draw);
+    // `draw` returns the document, and sets its argument to what standard error is to say of
+    // it, if anything. Returns the picture's place, for Again.
+    size_t Add(const std::string& file, std::function<std::string(std::string&)> draw);
     // Another file with the document of the picture at `place`, written by Write.
     void Again(const std::string& file, size_t place);
     // From now on the drawn pictures are written.
