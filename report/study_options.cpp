@@ -45,7 +45,7 @@ size_t SplitName(const char* option, const std::string& text, const char* rest, 
     const size_t length = NameLength(text, 0);
     if (equals == std::string::npos)
         BadValue(option, text, 0, text.size(), std::string("not NAME=") + rest);
-    if (length != equals)
+    if (length != equals || equals == 0)
         BadValue(option, text, 0, equals,
                  "a name is letters, digits and _, starting with a letter or _");
     name = text.substr(0, equals);

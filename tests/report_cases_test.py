@@ -306,6 +306,7 @@ class Messages(unittest.TestCase):
                 (("--case", "v=ok.txt", "--case", "v=bad.txt"), 2,
                  ["the name \"v\" is given twice", "  v=bad.txt", "  ^"]),
                 (("--combination", "U=loads-loads"), 2, ["\"loads\" is named twice"]),
+                (("--combination", "=loads"), 2, ["a name is letters, digits and _"]),
                 (("--case", "loads=ok.txt"), 2, ["\"loads\" is loads.txt's case"]),
                 (("--influence", "0-8,16"), 2,
                  ['--influence: node 16 of the path "0-8,16" is not in nodes.txt (nodes 0..15)']),
