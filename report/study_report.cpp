@@ -226,22 +226,24 @@ std::string Num(double value)
     return JsonNumber(value);
 }
 
+// A JSON list, one item a line at `depth` levels of two spaces, its closing bracket a level out.
 template <typename Item, typename Writer>
-void List(std::ostream& out, const std::vector<Item>& items, const char* indent, Writer write)
+void List(std::ostream& out, const std::vector<Item>& items, size_t depth, Writer write)
 {
+    const std::string indent(2 * depth, ' ');
     out << "[";
     for (size_t i = 0; i < items.size(); i++) {
         out << (i == 0 ? "\n" : ",\n") << indent;
         write(items[i]);
     }
-    out << (items.empty() ? "]" : std::string("\n") + (indent + 2) + "]");
+    out << (items.empty() ? "]" : "\n" + indent.substr(2) + "]");
 }
 
 // The node, member and reaction objects of the report's own lists.
 void CaseJson(std::ostream& out, const LoadCase& c)
 {
     const Results& r = c.results;
-    const char* indent = "        ";
+    const size_t indent = 4;
     out << "{\n      \"members\": ";
     List(out, r.members, indent, [&](const MemberResult& m) {
         out << "{\"member\": " << m.member << ", \"end0\": " << m.end[0]
@@ -299,7 +301,7 @@ std::string ExtremesJson(const Extreme& max, const Extreme& min)
 
 void EnvelopeJson(std::ostream& out, const Envelope& e)
 {
-    const char* indent = "      ";
+    const size_t indent = 3;
     out << "  \"envelope\": {\n    \"over\": "
         << JsonString(e.overCombinations ? "combinations" : "cases") << ",\n    \"members\": ";
     List(out, e.members, indent, [&](const MemberEnvelope& m) {
@@ -355,7 +357,7 @@ void TrainJson(std::ostream& out, const Train& t)
         out << (i == 0 ? "" : ", ") << "{\"load\": " << Num(t.axles[i].load)
             << ", \"offset\": " << Num(t.axles[i].offset) << "}";
     out << "],\n    \"members\": ";
-    List(out, t.members, "      ", [&](const TrainMember& m) {
+    List(out, t.members, 3, [&](const TrainMember& m) {
         out << "{\"member\": " << m.member << ", \"max\": " << Num(m.max.force)
             << ", \"max_at\": " << TrainAt(m.max) << ", \"min\": " << Num(m.min.force)
             << ", \"min_at\": " << TrainAt(m.min) << "}";
