@@ -10,10 +10,11 @@ namespace {
 // Sizes in millimetres at the print size; the picture is a portrait page's text width wide.
 constexpr double Width = 160;
 constexpr double Left = 32, Right = 6; // the plot between them
-constexpr double Top = 17;             // below the title and the legend
+constexpr double Top = 21;             // below the title and the legend
 constexpr double Strip = 24, Gap = 7;  // one member's line, and the room under it
 constexpr double TitleSize = 3.4, TextSize = 2.6, SmallSize = 2.3; // 9.6, 7.4 and 6.5 pt
-constexpr double LabelRoom = 6; // at least this between two node numbers
+constexpr double LabelRoom = 6;  // at least this between two node numbers
+constexpr size_t TitleRoom = 72; // characters of the bold title across the width
 const char* const TensionColour = "#1f5bd6";
 const char* const CompressionColour = "#d62d20";
 const char* const LineColour = "#202020";
@@ -65,6 +66,12 @@ std::string Area(const Strips& s, size_t member, double base, double scale, int 
     points.emplace_back(s.X(s.f.path.size() - 1), base);
     return "<polygon class=\"" + std::string(name) + "\" points=\"" + Points(points) +
            "\" fill=\"" + colour + "\" fill-opacity=\"0.3\" stroke=\"none\"/>\n";
+}
+
+// At most `room` characters, the end cut off and marked.
+std::string Shortened(const std::string& text, size_t room)
+{
+    return text.size() <= room ? text : text.substr(0, room - 3) + "...";
 }
 
 std::string Value(double v) { return (v > 0 ? "+" : "") + G(v, 4); }
@@ -170,14 +177,15 @@ std::string InfluenceSvg(const Influence& f, const std::string& folder, const Un
                       XmlText("planetruss-report: influence lines, " + FolderName(folder)) +
                       "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
     const std::string load = G(f.load, 6) + " in " + (f.direction == 0 ? "x" : "y");
-    svg += Text(2, 5.5, TitleSize, "start",
-                FolderName(folder) + ": influence lines, member force for a unit load (" + load +
-                    ") along the path " + f.pathText,
-                " font-weight=\"bold\"");
+    svg += Text(
+        2, 5.5, TitleSize, "start",
+        Shortened(FolderName(folder) + ": influence lines along the path " + f.pathText, TitleRoom),
+        " font-weight=\"bold\"");
     svg += Swatch(2, 11.5, TensionColour, "tension");
     svg += Swatch(24, 11.5, CompressionColour, "compression");
-    svg += Text(52, 11.5, TextSize, "start",
-                "straight between path nodes; each strip to its own scale, peaks labelled");
+    svg += Text(52, 11.5, TextSize, "start", "the member's force for a unit load of " + load);
+    svg += Text(2, 16, TextSize, "start",
+                "straight between path nodes; each strip to its own scale, its peaks labelled");
     for (size_t k = 0; k < f.drawn.size(); k++)
         svg += MemberStrip(s, static_cast<size_t>(f.drawn[k]),
                            Top + static_cast<double>(k) * (Strip + Gap));
