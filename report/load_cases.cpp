@@ -168,7 +168,8 @@ void Combine(LoadCase& c, const CombinationOption& option, const std::vector<Loa
 } // namespace
 
 void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
-                const Results& said, const std::function<void(const LoadCase&)>& solved)
+                const Results& said, const std::function<void(const LoadCase&)>& solved,
+                const std::function<void()>& combined)
 {
     run.said.insert(said.warnings.begin(), said.warnings.end());
     std::vector<double> restrained;
@@ -187,21 +188,24 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     std::streambuf* const standardError = std::cerr.rdbuf(&errors);
     std::ostream standardErrorItself(standardError);
     run.errors = &standardErrorItself;
-    for (LoadCase& c : cases) {
+    for (LoadCase& c : cases)
         ReadCase(c, folder);
-        // Reading the inputs again cleared K; the checks read it as the analysis left it.
-        for (int i = 0; i <= last_dof; i++)
-            for (int j = 0; j <= last_dof; j++)
-                K[i][j] = restrained[static_cast<size_t>(i) * static_cast<size_t>(last_dof + 1) +
-                                     static_cast<size_t>(j)];
-        Solve(c, folder);
-        solved(c);
-    }
+    // Reading the inputs again cleared K; the checks read it as the analysis left it.
+    for (int i = 0; i <= last_dof; i++)
+        for (int j = 0; j <= last_dof; j++)
+            K[i][j] = restrained[static_cast<size_t>(i) * static_cast<size_t>(last_dof + 1) +
+                                 static_cast<size_t>(j)];
     run.shown = "loads.txt";
     for (size_t i = 0; i < combinations.size(); i++) {
         Combine(combinations[i], options.combinations[i], cases);
         Solve(combinations[i], folder);
         solved(combinations[i]);
+    }
+    combined();
+    for (LoadCase& c : cases) {
+        run.shown = c.file;
+        Solve(c, folder);
+        solved(c);
     }
     std::cerr.rdbuf(standardError);
     run.errors = nullptr;

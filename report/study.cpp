@@ -130,8 +130,8 @@ Pictures::~Pictures()
 // Each picture is drawn as soon as what it shows is known, while the rest is worked out: the
 // influence lines first, whose picture and train then need nothing of the model, which the
 // cases' reading rewrites; each case's and combination's once it is solved; the envelope once
-// the train has moved. The drawings read nothing that a bad case file's ending of the run
-// destroys, and no picture is written before the cases are all read.
+// what it is over is solved and the train has moved. The drawings read nothing that a bad case
+// file's ending of the run destroys, and no picture is written before the cases are all read.
 void RunStudy(const Options& options, const Results& results, const PictureInfo& picture,
               Study& study, Pictures& pictures)
 {
@@ -154,18 +154,28 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     const size_t own = pictures.Add(picture.file, [&results, picture, &options](std::string& note) {
         return PictureSvg(results, picture, options.style, note);
     });
-    if (study.hasCases)
-        SolveCases(study, o, options.folder, results, [&](const LoadCase& c) {
+    const auto envelope = [&] {
+        if (train.joinable())
+            train.join();
+        BuildEnvelope(study);
+        EnvelopePicture(pictures, study, options);
+    };
+    const bool overCombinations = !o.combinations.empty();
+    if (study.hasCases) {
+        const auto solved = [&](const LoadCase& c) {
             if (c.name == LoadsCase)
                 pictures.Again(PictureFile(options, c.name), own);
             else
                 CasePicture(pictures, options, c);
+        };
+        SolveCases(study, o, options.folder, results, solved, [&] {
+            if (overCombinations)
+                envelope();
         });
+        if (!overCombinations)
+            envelope();
+    }
     if (train.joinable())
         train.join();
-    if (study.hasCases) {
-        BuildEnvelope(study);
-        EnvelopePicture(pictures, study, options);
-    }
     study.pictures = StudyPictures(options, study);
 }
