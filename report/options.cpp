@@ -153,7 +153,7 @@ void BadUsage(const std::string& what)
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
-    bool outputGiven = false;
+    options.picture = "report";
     bool folderGiven = false, optionsEnded = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -181,7 +181,6 @@ Options ParseOptions(int argc, char** argv)
             options.json = true;
         } else if (arg == "--output") {
             options.picture = Value(argc, argv, i, inline_value);
-            outputGiven = true;
         } else if (arg == "--units") {
             options.style.units = UnitNames(Value(argc, argv, i, inline_value));
         } else if (arg == "--digits") {
@@ -197,9 +196,6 @@ Options ParseOptions(int argc, char** argv)
     if (options.folder.empty())
         BadUsage("the folder name is empty");
     CheckStudyOptions(options.study);
-    // The default picture is checked with the folder, when the inputs are opened, and written
-    // as a new file over whatever entry is there.
-    options.picture = !outputGiven ? InFolder(options.folder, "report.svg")
-                                   : PicturePath(options.folder, options.picture);
+    options.picture = PicturePath(options.folder, options.picture);
     return options;
 }
