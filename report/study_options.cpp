@@ -189,6 +189,7 @@ void ParseDirection(StudyOptions& study, const std::string& text)
         BadUsage("--influence-direction: \"" + text + "\" is not x, y, -x or -y");
     study.direction = axis == "x" ? 0 : 1;
     study.load = signed_ && text[0] == '-' ? -1 : 1;
+    study.directionGiven = true;
 }
 
 // P1@0,P2@S2,...: axle loads and their distances behind the first.
@@ -308,6 +309,8 @@ void CheckStudyOptions(const StudyOptions& study)
         BadUsage("--train: the train needs a path to move along (--influence PATH)");
     if (study.pathNodes.empty() && !study.influenceMembers.empty())
         BadUsage("--influence-members: the influence lines need a path (--influence PATH)");
+    if (study.pathNodes.empty() && study.directionGiven)
+        BadUsage("--influence-direction: the unit load needs a path (--influence PATH)");
     const std::vector<int>& path = study.pathNodes;
     if (path.size() == 1)
         BadUsage("--influence: the path \"" + study.path +

@@ -35,6 +35,7 @@ struct StudyOptions {
     std::vector<int> pathNodes;        // empty without --influence
     int direction = 1;                 // of the unit load: 0 x, 1 y
     double load = -1;                  // the unit load, signed
+    bool directionGiven = false;       // --influence-direction
     std::vector<int> influenceMembers; // --influence-members; empty for the default choice
     std::vector<Axle> train;           // empty without --train
 };

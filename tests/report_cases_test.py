@@ -315,6 +315,7 @@ class Messages(unittest.TestCase):
                 (("--influence", "0-8", "--influence-members", "29"), 2,
                  ["member 29 is not in members.txt"]),
                 (("--train", "60@0"), 2, ["the train needs a path"]),
+                (("--influence-direction", "x"), 2, ["the unit load needs a path"]),
                 (("--influence", "0-8", "--train", "60@2,140@5"), 2,
                  ["the first axle stands at 0"]),
             )
