@@ -1,7 +1,7 @@
 #include "numbers_for_people.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -22,11 +22,12 @@ std::string ShortExponent(const std::string& printed)
     return mantissa + "e" + std::to_string(exponent);
 }
 
-std::string Printed(const char* format, int precision, double value)
+// What printf's %.*e (scientific) or %.*f (fixed) writes, correctly rounded as it is; to_chars
+// writes the same, several times faster, which tells when a report has thousands of numbers.
+std::string Printed(std::chars_format format, int precision, double value)
 {
     char text[400]; // room for %f of any value below 1e7, and for %e of any double
-    const int length = std::snprintf(text, sizeof text, format, precision, value);
-    return std::string(text, static_cast<size_t>(length));
+    return std::string(text, std::to_chars(text, text + sizeof text, value, format, precision).ptr);
 }
 
 } // namespace
@@ -40,13 +41,13 @@ std::string Readable(double value, double largest, int digits)
     if (value == 0 || std::fabs(value) <= RoundingNoise * largest)
         return "0";
     // The exponent after rounding to the digits kept: 9.9996 to 4 digits is 10.00, exponent 1.
-    const std::string exponentForm = Printed("%.*e", digits - 1, value);
+    const std::string exponentForm = Printed(std::chars_format::scientific, digits - 1, value);
     const int exponent = std::atoi(exponentForm.c_str() + exponentForm.find('e') + 1);
     if (exponent < -4 || exponent >= 7)
         return ShortExponent(exponentForm);
     if (exponent >= digits - 1) // a whole number: the rounded value is exact below 1e7
-        return Printed("%.*f", 0, std::strtod(exponentForm.c_str(), nullptr));
-    std::string decimal = Printed("%.*f", digits - 1 - exponent, value);
+        return Printed(std::chars_format::fixed, 0, std::strtod(exponentForm.c_str(), nullptr));
+    std::string decimal = Printed(std::chars_format::fixed, digits - 1 - exponent, value);
     if (decimal.find('.') != std::string::npos) {
         while (decimal.back() == '0')
             decimal.pop_back();
