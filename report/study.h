@@ -139,13 +139,13 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
 void CheckPath(const StudyOptions& options);
 
 // The cases and combinations, solved; the model is left with the last of them loaded. Their
-// warnings go to standard error unless they are among those of `said`, the report's own
+// warnings go to standard error unless they are among those of `own`, the report's own
 // results, already. Every case's loads are read first, so that a bad file ends the run before
 // anything is solved; then the combinations are solved, which need nothing but those loads,
 // then `combined` is called, then the cases are solved. `solved` is called with each case and
 // combination once it is solved, where it then stays until `study` goes.
 void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
-                const Results& said, const std::function<void(const LoadCase&)>& solved,
+                const Results& own, const std::function<void(const LoadCase&)>& solved,
                 const std::function<void()>& combined);
 
 // The influence lines along the path, and the train moved along it.

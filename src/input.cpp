@@ -4,6 +4,7 @@
 #include "model.h"
 #include "numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -24,8 +25,16 @@ std::string token;      // the token just read
 // The record of each member and node slot that last gave it, 0 while none has.
 int MemberRecord[MaxMembers];
 int NodeRecord[MaxNodes];
-// The record of loads.txt that gave each degree of freedom its load.
+// The loads file as the messages name it: loads.txt, or a load case's file.
+const char* loadsfile;
+// The record of the loads file that gave each degree of freedom its load.
 int LoadRecord[MaxDofs];
+// The restrained degrees of freedom in the order of the support records that first restrain
+// them, with those records; LastHeld is the last in use. A load case meets the supports in
+// the order the supports' reading met them.
+int HeldDof[MaxDofs];
+int HeldRecord[MaxDofs];
+int LastHeld;
 
 // Tokens longer than this are shown cut, with their length, so that a message stays a line.
 constexpr size_t ShownBytes = 40;
@@ -226,6 +235,7 @@ std::string NodeRange()
 void ReadMembers()
 {
     BeginFile(mems, "members.txt", memsErrno, "member record");
+    std::fill(MemberRecord, MemberRecord + MaxMembers, 0);
     LastMember = ReadCount(mems, "last member index");
     if (LastMember > MaxLastMember)
         CountLimit("Too many members\n");
@@ -253,6 +263,7 @@ void ReadMembers()
 void ReadNodes()
 {
     BeginFile(nods, "nodes.txt", nodsErrno, "node record");
+    std::fill(NodeRecord, NodeRecord + MaxNodes, 0);
     LastNode = ReadCount(nods, "last node index");
     if (LastNode > MaxLastNode)
         CountLimit("Too many Nodes\n");
@@ -341,7 +352,7 @@ void ReadDirection(std::ifstream& in)
 
 void ReadLoads()
 {
-    BeginFile(lds, "loads.txt", ldsErrno, "load record");
+    BeginFile(lds, loadsfile, ldsErrno, "load record");
     announced = -1;
     for (recordno = 1; StartListRecord(lds, "loads"); recordno++) {
         ReadDirection(lds);
@@ -357,20 +368,46 @@ void CheckLoadOnSupport()
     const int dof = 2 * Node + Direction;
     if (Load[dof] == 0)
         return;
-    Warn("loads.txt: load record " + std::to_string(LoadRecord[dof]) + ": the load " +
-         NumberString(Load[dof]) + " on node " + std::to_string(Node) + " in " +
+    Warn(std::string(loadsfile) + ": load record " + std::to_string(LoadRecord[dof]) +
+         ": the load " + NumberString(Load[dof]) + " on node " + std::to_string(Node) + " in " +
          (Direction == 0 ? "x" : "y") + " falls on a support (supports.txt support " + "record " +
          std::to_string(recordno) + "); the support takes it, and it is not drawn");
+}
+
+// The first support record of a degree of freedom restrains it.
+void NoteHeld()
+{
+    const int dof = 2 * Node + Direction;
+    if (Fixed[dof] != 0)
+        return;
+    LastHeld++;
+    HeldDof[LastHeld] = dof;
+    HeldRecord[LastHeld] = recordno;
 }
 
 void ReadSupports()
 {
     BeginFile(sup, "supports.txt", supErrno, "support record");
     announced = -1;
+    LastHeld = -1;
     for (recordno = 1; StartListRecord(sup, "supports"); recordno++) {
         ReadDirection(sup);
         CheckLoadOnSupport();
+        NoteHeld();
         Fixed[2 * Node + Direction] = 1;
+        Load[2 * Node + Direction] = 0;
+    }
+}
+
+// Each support takes the load on its own degree of freedom, as the supports' reading gave it
+// to them, at the record that first restrained it.
+void HoldLoads()
+{
+    for (tempint = 0; tempint <= LastHeld; tempint++) {
+        Node = HeldDof[tempint] / 2;
+        Direction = HeldDof[tempint] % 2;
+        recordno = HeldRecord[tempint];
+        CheckLoadOnSupport();
         Load[2 * Node + Direction] = 0;
     }
 }
@@ -384,6 +421,18 @@ void ReadInput()
     CheckMemberEnds();
     last_dof = 2 * LastNode + 1;
     ClearWorkingArrays();
+    loadsfile = "loads.txt";
     ReadLoads();
     ReadSupports();
+}
+
+void ReadLoadCase(const char* name)
+{
+    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
+        Load[this_dof] = 0;
+        LoadRecord[this_dof] = 0;
+    }
+    loadsfile = name;
+    ReadLoads();
+    HoldLoads();
 }

@@ -7,6 +7,7 @@
 
 void (*WarningSeen)(const std::string& what) = nullptr;
 void (*CountLimitSeen)(const char* message) = nullptr;
+bool (*WarningIsNew)(const std::string& what) = nullptr;
 
 void Fail(const std::string& what, int status)
 {
@@ -16,7 +17,8 @@ void Fail(const std::string& what, int status)
 
 void Warn(const std::string& what)
 {
-    std::cerr << ProgramName << ": warning: " << what << '\n';
+    if (WarningIsNew == nullptr || WarningIsNew(what))
+        std::cerr << ProgramName << ": warning: " << what << '\n';
     if (WarningSeen != nullptr)
         WarningSeen(what);
 }

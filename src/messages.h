@@ -19,6 +19,10 @@ void Say(const char* line);
 // Where a program sets it, every warning's text is handed here as well.
 extern void (*WarningSeen)(const std::string& what);
 
+// Where a program sets it, a warning is printed only when this returns true for its text: a
+// program that runs the checks again on other loads says each warning once.
+extern bool (*WarningIsNew)(const std::string& what);
+
 // Where a program sets it, a count above its limit is handed here, with its message line, in
 // place of that line and the run's end with status 0; the counters hold the count read.
 extern void (*CountLimitSeen)(const char* message);

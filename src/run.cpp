@@ -25,6 +25,14 @@ void CheckWritten(const std::ofstream& out, const char* name, int openerrno)
 
 } // namespace
 
+void CheckResults()
+{
+    CheckStability();
+    CheckSmallDisplacements();
+    CheckTensions();
+    CheckDrawing();
+}
+
 void Analyse()
 {
     AssembleStiffness();
@@ -32,10 +40,7 @@ void Analyse()
     ApplyRestraints();
     CheckFreeDofs();
     SolveDisplacements();
-    CheckStability();
-    CheckSmallDisplacements();
-    CheckTensions();
-    CheckDrawing();
+    CheckResults();
 }
 
 void Run()

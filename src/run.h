@@ -7,5 +7,10 @@
 // trusted. planetruss-report runs the same sequence.
 void Analyse();
 
+// The checks of the displacements and what follows from them, which depend on the loads, in
+// the order Analyse runs them after the displacements: planetruss-report runs them again for
+// each load it solves with the same Flex.
+void CheckResults();
+
 // Returns after the closing line; every other ending leaves the run with its own status.
 void Run();
