@@ -1,9 +1,14 @@
 // The input stage end to end: count limits, where records go, and what bad input gets.
 #include "harness.h"
+#include "input.h"
+#include "model.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -365,5 +370,100 @@ TEST(Input, ArgumentsChangeNothing)
     EXPECT_EQ(plain.err, "");
     EXPECT_EQ(withArgs.tensions, plain.tensions);
 }
+
+// A load case is read into the model of a first reading as its file would be read as
+// loads.txt: the same loads and the same messages, naming the file. Support 0 y is given twice,
+// so the records a load on a support names are not the order of the degrees of freedom.
+struct CaseFile {
+    const char* name;
+    const char* text; // nullptr: no such file
+    bool bad;         // the reading ends with an error
+};
+
+void PrintTo(const CaseFile& c, std::ostream* os) { *os << c.name; }
+
+class LoadCase : public testing::TestWithParam<CaseFile> {};
+
+const Files Held = With(Triangle(), "supports.txt", "0 1\n0 0\n0 1\n1 1\n-1\n");
+
+void Open(std::ifstream& in, int& openerrno, const std::string& path)
+{
+    in.close();
+    in.clear();
+    errno = 0;
+    in.open(path);
+    openerrno = in.is_open() ? 0 : errno;
+}
+
+// The input stage run in this process on `files`, with `loads` as loads.txt's path.
+void ReadFiles(const Files& files, const std::string& loads)
+{
+    for (const auto& [name, text] : files)
+        std::ofstream(ScratchPath(name), std::ios::binary) << text;
+    Open(mems, memsErrno, ScratchPath("members.txt"));
+    Open(nods, nodsErrno, ScratchPath("nodes.txt"));
+    Open(lds, ldsErrno, loads);
+    Open(sup, supErrno, ScratchPath("supports.txt"));
+    ReadInput();
+}
+
+std::string Renamed(std::string text, const std::string& name)
+{
+    for (size_t at = text.find("loads.txt"); at != std::string::npos;
+         at = text.find("loads.txt", at + name.size()))
+        text.replace(at, 9, name);
+    return text;
+}
+
+TEST_P(LoadCase, IsReadAsItsFileAsLoadsTxt)
+{
+    const CaseFile& c = GetParam();
+    const std::string file = ScratchPath("case.txt");
+    std::remove(file.c_str());
+    if (c.text != nullptr)
+        std::ofstream(file, std::ios::binary) << c.text;
+    Files asLoads = Held;
+    if (c.text != nullptr)
+        asLoads["loads.txt"] = c.text;
+    else
+        asLoads.erase("loads.txt");
+    if (c.bad) {
+        // The error is planetruss's for the file as loads.txt, renamed; the first reading, of
+        // the triangle's own loads, says nothing.
+        const std::string error = Renamed(RunTruss(asLoads).err, "case.txt");
+        ASSERT_EQ(error.rfind("planetruss: case.txt: ", 0), 0u) << error;
+        testing::GTEST_FLAG(death_test_style) = "threadsafe";
+        EXPECT_EXIT(
+            {
+                ReadFiles(Held, ScratchPath("loads.txt"));
+                Open(lds, ldsErrno, file);
+                ReadLoadCase("case.txt");
+            },
+            testing::ExitedWithCode(1), testing::Eq(error));
+        return;
+    }
+    testing::internal::CaptureStderr();
+    ReadFiles(asLoads, file);
+    const std::string said = Renamed(testing::internal::GetCapturedStderr(), "case.txt");
+    const std::vector<double> loads(Load, Load + last_dof + 1);
+    // A first reading with a load where the case has none.
+    ReadFiles(With(Held, "loads.txt", "2 0 5\n2 1 -10\n-1\n"), ScratchPath("loads.txt"));
+    Open(lds, ldsErrno, file);
+    testing::internal::CaptureStderr();
+    ReadLoadCase("case.txt");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
+    EXPECT_EQ(std::vector<double>(Load, Load + last_dof + 1), loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, LoadCase,
+    testing::Values(CaseFile{"plain", "2 1 -10\n1 0 3\n-1\n", false},
+                    CaseFile{"onSupports", "0 0 1\n1 1 3\n0 1 2\n2 0 1\n2 0 7\n-1\n3\n", false},
+                    CaseFile{"withoutTerminator", "2 1 -10\n", false},
+                    CaseFile{"badToken", "2 1 -10\n2 0 ten\n-1\n", true},
+                    CaseFile{"cutShort", "2 1 -10\n2 1", true},
+                    CaseFile{"nodeOutside", "3 1 -10\n-1\n", true},
+                    CaseFile{"missing", nullptr, true}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -360,6 +360,8 @@ class Messages(unittest.TestCase):
             self.assertIn("the structure is a mechanism", case)
             self.assertNotIn("nan", case)
             self.assertIn("not defined", case)
+            # Each load's checks find the same mechanism; standard error says it once.
+            self.assertEqual(run.stderr.count("the structure is a mechanism"), 1, run.stderr)
 
     def test_path_gap_warns_and_a_joined_path_does_not(self):
         with Folder(BRIDGE) as f:
