@@ -22,7 +22,8 @@ int recordno;           // position of the current record in its file, from 1; 0
 int announced;          // records the count announced; -1 in a list that ends at a terminator
 std::string token;      // the token just read
 
-// The record of each member and node slot that last gave it, 0 while none has.
+// The record of each member and node slot that last gave it, 0 while none has; each reading
+// starts with none, so that the stage can run more than once in a process.
 int MemberRecord[MaxMembers];
 int NodeRecord[MaxNodes];
 // The loads file as the messages name it: loads.txt, or a load case's file.
