@@ -4,12 +4,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-
-} // namespace
-
 std::string Px(double v)
 {
     if (!(std::fabs(v) < 1e9))
