@@ -236,13 +236,9 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
     Canvas legend;
     Legend(d, legend);
     Canvas head;
-    head += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-            Px(d.plan.width / PerMm) + "mm\" height=\"" + Px(d.height / PerMm) +
-            "mm\" viewBox=\"0 0 " + Px(d.plan.width) + " " + Px(d.height) + "\"" +
-            " font-family=\"DejaVu Sans, Verdana, Arial, Helvetica, sans-serif\">\n" + "<title>" +
-            XmlText("planetruss-report: " + FolderName(r.folder)) + "</title>\n" +
-            "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+    head += SvgOpening(Px(d.plan.width / PerMm) + "mm", Px(d.height / PerMm) + "mm",
+                       "0 0 " + Px(d.plan.width) + " " + Px(d.height),
+                       "planetruss-report: " + FolderName(r.folder));
     Title(d, head);
     head += legend.text;
     if (shift != 0)

@@ -19,8 +19,6 @@ constexpr double HeadLength = 18, HeadHalfWidth = 7, ArrowWidth = 4;
 constexpr double NodeRadius = 6;
 constexpr double SupportSmallest = 40, SupportLargest = 70;
 
-const char* const TensionColour = "#1f5bd6";
-const char* const CompressionColour = "#d62d20";
 const char* const ZeroColour = "#9a9a9a";
 const char* const OverlayColour = "#303030";
 const char* const LoadColour = "#202020";
