@@ -20,6 +20,7 @@ constexpr int MostStrips = 6;
 constexpr double HeaderHeight = 100;                  // the title and the heading
 constexpr double SideMargin = 220, StripMargin = 240; // room for arrows, supports and labels
 constexpr double LongestMedianMember = 600;           // a tiny truss is drawn no larger
+constexpr double SupportLargest = 70;                 // a support's size at the most
 
 // The median length of the members in the model's units.
 double MedianLength(const Drawing& d)

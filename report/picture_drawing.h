@@ -17,7 +17,7 @@ constexpr double LegendSize = 21;                 // the legend's and the cuts' 
 constexpr double LabelSize = 19, NumberSize = 18; // 5.4 pt and 5.1 pt
 constexpr double HeadLength = 18, HeadHalfWidth = 7, ArrowWidth = 4;
 constexpr double NodeRadius = 6;
-constexpr double SupportSmallest = 40, SupportLargest = 70;
+constexpr double SupportSmallest = 40; // a support's size, grown with the members' lengths
 
 const char* const ZeroColour = "#9a9a9a";
 const char* const OverlayColour = "#303030";
@@ -64,8 +64,9 @@ struct Drawing {
     std::vector<Pt> supportOut;           // per node: the direction its support is drawn in
     std::vector<Pt> middles;              // per strip: the middle of its nodes
     Scene scene{1, 1};
-    Canvas svg, labels;
-    int dropped = 0, leftOut = 0;
+    Canvas svg, labels; // the drawing, and the labels written over it
+    int dropped = 0;    // labels left out for room
+    int leftOut = 0;    // parts of the deflected shape or the reactions that cannot be drawn
 };
 
 // An envelope picture: each member with its governing tension and compression.
@@ -85,9 +86,6 @@ int Sense(const Drawing& d, double force);
 
 // A member's drawn width: thin for about zero or unknown forces, else growing with the force.
 double BarWidth(const Drawing& d, double force);
-
-// How crowded a direction out of a node is, in its strip (see Crowding in layout.h).
-double Crowding(const Drawing& d, size_t strip, int node, Pt out, double start, double reach);
 
 // A label waiting to be placed: its candidate places, best first, and the text it draws.
 struct PendingLabel {

@@ -8,6 +8,29 @@ namespace {
 constexpr double ArrowShortest = 50, ArrowLongest = 120, ArrowDecades = 4;
 const char* const SupportColour = "#404040";
 
+// The members that meet at a node in its strip, as drawn.
+Meeting MeetingAt(const Drawing& d, size_t strip, int node)
+{
+    const Pt p = d.at[strip][static_cast<size_t>(node)];
+    Meeting meeting;
+    for (const MemberResult& m : d.r.members)
+        for (int e = 0; e <= 1; e++)
+            if (m.end[e] == node && m.end[1 - e] != node &&
+                d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip) &&
+                Length(End(d, m, 1 - e) - p) > 0) {
+                meeting.members.push_back(m.member);
+                meeting.directions.push_back(Unit(End(d, m, 1 - e) - p));
+            }
+    return meeting;
+}
+
+// How crowded a direction out of a node is, in its strip.
+double Crowding(const Drawing& d, size_t strip, int node, Pt out, double start, double reach)
+{
+    return Crowding(d.scene, d.at[strip][static_cast<size_t>(node)], MeetingAt(d, strip, node), out,
+                    start, reach);
+}
+
 // The direction a support is drawn in from its node: of those it may take, the one least
 // crowded within `depth`, the first of them on a tie. A roller takes its held direction,
 // beneath or outward first; a pin also either side, against a wall.
