@@ -73,8 +73,9 @@ PendingLabel ForceLabel(const Drawing& d, const Force& f)
              " class=\"force\" data-member=\"" + std::to_string(m.member) + "\""}};
 }
 
-// The node's number in the widest gap between the directions drawn from it, outwards first.
-PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
+// The angle on the page of the middle of the widest gap between the directions drawn from a
+// node, its members' in its strip and its support's; straight up where none is drawn.
+double WidestGap(const Drawing& d, size_t strip, int node)
 {
     const Pt p = d.at[strip][static_cast<size_t>(node)];
     std::vector<double> angles;
@@ -98,6 +99,15 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
             best = (angles[i] + next) / 2;
         }
     }
+    return best;
+}
+
+// The node's number in the widest gap between the directions drawn from it, then a twelfth of
+// a turn to either side of it, and so on round.
+PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
+{
+    const Pt p = d.at[strip][static_cast<size_t>(node)];
+    const double best = WidestGap(d, strip, node);
     const std::string text = std::to_string(node);
     const double w = TextWidth(text, NumberSize, true) / 2 + 3;
     std::vector<Box> candidates;

@@ -106,12 +106,10 @@ struct Entry {
 
 constexpr double SwatchWidth = 44;
 
-// The legend's entries for what this picture draws, each kind of label with its unit.
-std::vector<Entry> LegendEntries(const Drawing& d)
+// The entries of the members: the mechanism's motion, or the kinds of force and how they are
+// drawn.
+void MemberEntries(const Drawing& d, const std::string& force, std::vector<Entry>& entries)
 {
-    const Units& units = d.style.units;
-    const std::string force = UnitSuffix(units, "force");
-    std::vector<Entry> entries;
     if (d.r.mechanism) {
         entries.push_back({Swatch::Overlay,
                            "the mechanism's motion (dashed), its largest at about 10% of the "
@@ -126,7 +124,12 @@ std::vector<Entry> LegendEntries(const Drawing& d)
             entries.push_back({Swatch::None, "envelope: each member's governing tension and "
                                              "compression, coloured by the larger"});
     }
-    if (DrawsResults(d) && !d.r.mechanism) {
+}
+
+// The entries of one set of results: the deflected shape, the loads and the reactions.
+void ResultEntries(const Drawing& d, const std::string& force, std::vector<Entry>& entries)
+{
+    if (!d.r.mechanism) {
         const double k = d.picture.magnification;
         entries.push_back({Swatch::Overlay,
                            d.r.finite && k > 0 ? "deflected shape (dashed), displacements \u00d7 " +
@@ -134,13 +137,22 @@ std::vector<Entry> LegendEntries(const Drawing& d)
                                                : "no deflected shape drawn",
                            true});
     }
-    if (DrawsResults(d)) {
-        entries.push_back({Swatch::Load, "load" + force});
-        if (DrawsReactions(d))
-            entries.push_back({Swatch::Reaction, "reaction" + force});
-        entries.push_back({Swatch::None, "(arrows longer as the force grows, on a log scale; "
-                                         "(x, y) components where both are non-zero)"});
-    }
+    entries.push_back({Swatch::Load, "load" + force});
+    if (DrawsReactions(d))
+        entries.push_back({Swatch::Reaction, "reaction" + force});
+    entries.push_back({Swatch::None, "(arrows longer as the force grows, on a log scale; "
+                                     "(x, y) components where both are non-zero)"});
+}
+
+// The legend's entries for what this picture draws, each kind of label with its unit.
+std::vector<Entry> LegendEntries(const Drawing& d)
+{
+    const Units& units = d.style.units;
+    const std::string force = UnitSuffix(units, "force");
+    std::vector<Entry> entries;
+    MemberEntries(d, force, entries);
+    if (DrawsResults(d))
+        ResultEntries(d, force, entries);
     entries.push_back({Swatch::MemberNumber, "member number", true});
     entries.push_back({Swatch::NodeNumber, "node number"});
     if (!units.given)
