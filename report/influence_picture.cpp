@@ -1,5 +1,6 @@
 #include "influence_picture.h"
 
+#include "svg.h"
 #include "texts.h"
 
 #include <algorithm>
@@ -15,15 +16,15 @@ constexpr double Strip = 24, Gap = 7;  // one member's line, and the room under 
 constexpr double TitleSize = 3.4, TextSize = 2.6, SmallSize = 2.3; // 9.6, 7.4 and 6.5 pt
 constexpr double LabelRoom = 6;  // at least this between two node numbers
 constexpr size_t TitleRoom = 72; // characters of the bold title across the width
-const char* const TensionColour = "#1f5bd6";
-const char* const CompressionColour = "#d62d20";
 const char* const LineColour = "#202020";
 const char* const BaselineColour = "#606060";
 
+// A length in millimetres as it is written: to the hundredth, trailing zeros dropped.
 std::string Mm(double value) { return G(std::round(value * 100) / 100, 8); }
 
-std::string Text(double x, double y, double size, const std::string& anchor,
-                 const std::string& text, const std::string& extra = "")
+// One line of text at (x, y), placed by `anchor` (start, middle or end).
+std::string TextAt(double x, double y, double size, const std::string& anchor,
+                   const std::string& text, const std::string& extra = "")
 {
     return "<text x=\"" + Mm(x) + "\" y=\"" + Mm(y) + "\" font-size=\"" + Mm(size) +
            "\" text-anchor=\"" + anchor + "\"" + extra + ">" + XmlText(text) + "</text>\n";
@@ -111,25 +112,25 @@ std::string MemberStrip(const Strips& s, size_t member, double top)
         line.emplace_back(s.X(i), base - f.forces[i][member] * scale);
     svg += "<polyline class=\"line\" points=\"" + Points(line) + "\" fill=\"none\" stroke=\"" +
            LineColour + "\" stroke-width=\"0.45\" stroke-linejoin=\"round\"/>\n";
-    svg += Text(2, top + Strip / 2, TextSize, "start", "member " + std::to_string(m),
-                " font-weight=\"bold\"");
-    svg += Text(2, top + Strip / 2 + 1.3 * TextSize, SmallSize, "start",
-                "nodes " + std::to_string(f.ends[member].first) + "\u2013" +
-                    std::to_string(f.ends[member].second),
-                " fill=\"#505050\"");
+    svg += TextAt(2, top + Strip / 2, TextSize, "start", "member " + std::to_string(m),
+                  " font-weight=\"bold\"");
+    svg += TextAt(2, top + Strip / 2 + 1.3 * TextSize, SmallSize, "start",
+                  "nodes " + std::to_string(f.ends[member].first) + "\u2013" +
+                      std::to_string(f.ends[member].second),
+                  " fill=\"#505050\"");
     const auto peak = [&](size_t i, double v, bool above) {
         const double px = std::clamp(s.X(i), Left + 6, Width - Right - 6);
         const double py = base - v * scale + (above ? -0.8 : 0.8 + SmallSize * 0.8);
-        return Text(px, py, SmallSize, "middle", Value(v),
-                    std::string(" class=\"peak\" fill=\"") +
-                        (above ? TensionColour : CompressionColour) + "\"");
+        return TextAt(px, py, SmallSize, "middle", Value(v),
+                      std::string(" class=\"peak\" fill=\"") +
+                          (above ? TensionColour : CompressionColour) + "\"");
     };
     if (max > 0)
         svg += peak(at_max, max, true);
     if (min < 0)
         svg += peak(at_min, min, false);
     if (!(max > 0) && !(min < 0))
-        svg += Text(Left + 2, base - 1, SmallSize, "start", "0 all along", " fill=\"#505050\"");
+        svg += TextAt(Left + 2, base - 1, SmallSize, "start", "0 all along", " fill=\"#505050\"");
     return svg + "</g>\n";
 }
 
@@ -145,13 +146,13 @@ std::string Axis(const Strips& s, double y, const std::string& unit)
             s.X(i) - last >= LabelRoom && (i == end || s.X(end) - s.X(i) >= LabelRoom);
         if (i != 0 && i != end && !room)
             continue;
-        svg += Text(s.X(i), y, SmallSize, "middle", std::to_string(f.path[i]), " class=\"node\"");
+        svg += TextAt(s.X(i), y, SmallSize, "middle", std::to_string(f.path[i]), " class=\"node\"");
         last = s.X(i);
     }
-    svg += Text(2, y, SmallSize, "start", "path node");
-    svg += Text(2, y + 1.5 * SmallSize, SmallSize, "start", "along the path" + unit);
-    svg += Text(Left, y + 1.5 * SmallSize, SmallSize, "middle", "0");
-    svg += Text(s.X(end), y + 1.5 * SmallSize, SmallSize, "middle", G(f.position[end], 6));
+    svg += TextAt(2, y, SmallSize, "start", "path node");
+    svg += TextAt(2, y + 1.5 * SmallSize, SmallSize, "start", "along the path" + unit);
+    svg += TextAt(Left, y + 1.5 * SmallSize, SmallSize, "middle", "0");
+    svg += TextAt(s.X(end), y + 1.5 * SmallSize, SmallSize, "middle", G(f.position[end], 6));
     return svg;
 }
 
@@ -159,7 +160,7 @@ std::string Swatch(double x, double y, const char* colour, const std::string& te
 {
     return "<rect x=\"" + Mm(x) + "\" y=\"" + Mm(y - 2.2) +
            "\" width=\"4\" height=\"2.6\" fill=\"" + colour + "\" fill-opacity=\"0.3\" stroke=\"" +
-           colour + "\" stroke-width=\"0.2\"/>\n" + Text(x + 5, y, TextSize, "start", text);
+           colour + "\" stroke-width=\"0.2\"/>\n" + TextAt(x + 5, y, TextSize, "start", text);
 }
 
 } // namespace
@@ -168,24 +169,19 @@ std::string InfluenceSvg(const Influence& f, const std::string& folder, const Un
 {
     const Strips s{f, f.position.back() > 0 ? (Width - Left - Right) / f.position.back() : 0};
     const double height = Top + static_cast<double>(f.drawn.size()) * (Strip + Gap) + 10;
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                      Mm(Width) + "mm\" height=\"" + Mm(height) + "mm\" viewBox=\"0 0 " +
-                      Mm(Width) + " " + Mm(height) +
-                      "\" font-family=\"DejaVu Sans, Verdana, Arial, Helvetica, sans-serif\">\n"
-                      "<title>" +
-                      XmlText("planetruss-report: influence lines, " + FolderName(folder)) +
-                      "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
-    const std::string load = G(f.load, 6) + " in " + (f.direction == 0 ? "x" : "y");
-    svg += Text(
+    std::string svg =
+        SvgOpening(Mm(Width) + "mm", Mm(height) + "mm", "0 0 " + Mm(Width) + " " + Mm(height),
+                   "planetruss-report: influence lines, " + FolderName(folder));
+    const std::string load = G(f.load, 6) + " in " + DirectionName(f.direction);
+    svg += TextAt(
         2, 5.5, TitleSize, "start",
         Shortened(FolderName(folder) + ": influence lines along the path " + f.pathText, TitleRoom),
         " font-weight=\"bold\"");
     svg += Swatch(2, 11.5, TensionColour, "tension");
     svg += Swatch(24, 11.5, CompressionColour, "compression");
-    svg += Text(52, 11.5, TextSize, "start", "the member's force for a unit load of " + load);
-    svg += Text(2, 16, TextSize, "start",
-                "straight between path nodes; each strip to its own scale, its peaks labelled");
+    svg += TextAt(52, 11.5, TextSize, "start", "the member's force for a unit load of " + load);
+    svg += TextAt(2, 16, TextSize, "start",
+                  "straight between path nodes; each strip to its own scale, its peaks labelled");
     for (size_t k = 0; k < f.drawn.size(); k++)
         svg += MemberStrip(s, static_cast<size_t>(f.drawn[k]),
                            Top + static_cast<double>(k) * (Strip + Gap));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+constexpr double Pi = 3.14159265358979323846;
+
 // A point or a direction in the picture, in its user units, y running down.
 struct Pt {
     double x, y;

@@ -107,10 +107,10 @@ std::vector<Resultant> Resultants(const std::vector<DofForce>& forces)
     return list;
 }
 
-double Magnitude(const Resultant& f)
+double Magnitude(double x, double y)
 {
-    const double scale = std::fmax(std::fabs(f.fx), std::fabs(f.fy));
-    return scale > 0 ? scale * std::hypot(f.fx / scale, f.fy / scale) : 0;
+    const double scale = std::fmax(std::fabs(x), std::fabs(y));
+    return scale > 0 ? scale * std::hypot(x / scale, y / scale) : 0;
 }
 
 std::vector<double> Cuts(const Results& r, const Model& m, int count)

@@ -63,8 +63,9 @@ struct Resultant {
 // The non-zero forces, a node's x and y together; `forces` lists each node's directions in turn.
 std::vector<Resultant> Resultants(const std::vector<DofForce>& forces);
 
-// The length of the resultant, without overflow where its components are near the largest double.
-double Magnitude(const Resultant& f);
+// The length of (x, y), a resultant or a displacement, without overflow where a component is
+// near the largest double; 0 for (0, 0).
+double Magnitude(double x, double y);
 
 // The cuts of a truss drawn in `count` strips: at nodes, where fewest members cross, near equal
 // widths.

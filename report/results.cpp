@@ -211,7 +211,7 @@ void CheckFiniteSums(const Results& r, size_t& count)
     if (sumx && sumy)
         names.emplace_back("the sums of forces in x and y");
     else if (sumx || sumy)
-        names.push_back(std::string("the sum of forces in ") + (sumx ? "x" : "y"));
+        names.push_back(std::string("the sum of forces in ") + DirectionName(sumx ? 0 : 1));
     if (!std::isfinite(e.moment))
         names.emplace_back("the moment about the origin");
     if (e.residualdof >= 0 && !std::isfinite(e.residual))

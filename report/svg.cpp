@@ -4,11 +4,15 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-
-} // namespace
+std::string SvgOpening(const std::string& width, const std::string& height,
+                       const std::string& viewBox, const std::string& title)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+           width + "\" height=\"" + height + "\" viewBox=\"" + viewBox +
+           "\" font-family=\"DejaVu Sans, Verdana, Arial, Helvetica, sans-serif\">\n<title>" +
+           XmlText(title) + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+}
 
 std::string Px(double v)
 {

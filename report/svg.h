@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+// The colours of tension and compression, the same in every picture the report draws.
+const char* const TensionColour = "#1f5bd6";
+const char* const CompressionColour = "#d62d20";
+
+// The start of a standalone SVG document, up to its white page: `width` and `height` as they
+// are written (with their unit), `viewBox` the user units' extent, `title` the document's title.
+std::string SvgOpening(const std::string& width, const std::string& height,
+                       const std::string& viewBox, const std::string& title);
+
 // A number as an attribute: at most two decimals, trailing zeros dropped. Every point is
 // checked before it is drawn, so nothing here is beyond a million; anything that is, or is not a
 // number, is written as 0, never as "nan" or "inf".

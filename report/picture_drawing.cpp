@@ -1,0 +1,40 @@
+#include "picture_drawing.h"
+
+#include <cmath>
+
+namespace {
+
+// A member whose force is below this fraction of the largest is drawn thin and grey.
+constexpr double AboutZero = 0.01;
+
+} // namespace
+
+bool IsEnvelope(const Drawing& d) { return !d.picture.envelope.empty(); }
+
+bool DrawsResults(const Drawing& d) { return !IsEnvelope(d); }
+
+bool DrawsReactions(const Drawing& d)
+{
+    return DrawsResults(d) && !d.r.mechanism && d.r.finite && d.forces.known;
+}
+
+Pt End(const Drawing& d, const MemberResult& m, int end)
+{
+    const size_t s = static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]);
+    return d.at[s][static_cast<size_t>(m.end[end])];
+}
+
+int Sense(const Drawing& d, double force)
+{
+    if (!d.forces.known || d.r.mechanism)
+        return 2;
+    if (!(std::fabs(force) >= AboutZero * d.forces.largest) || force == 0)
+        return 0;
+    return force > 0 ? 1 : -1;
+}
+
+double BarWidth(const Drawing& d, double force)
+{
+    const int sense = Sense(d, force);
+    return sense == 0 || sense == 2 ? 2.5 : 4 + 10 * std::fabs(force) / d.forces.largest;
+}

@@ -1,0 +1,94 @@
+// One force picture as it is drawn: the sizes and colours its parts share, the state of a
+// drawing for one plan (where each strip and node goes, what already takes room, the SVG written
+// so far) and the small questions every part of the picture asks of it.
+#pragma once
+
+#include "layout.h"
+#include "picture_model.h"
+#include "report.h"
+#include "svg.h"
+
+#include <string>
+#include <vector>
+
+// Sizes in user units of the viewBox, ten to the millimetre of the print.
+constexpr double NarrowWidth = 1600;              // a portrait page's text width
+constexpr double LegendSize = 21;                 // the legend's and the cuts' words
+constexpr double LabelSize = 19, NumberSize = 18; // 5.4 pt and 5.1 pt
+constexpr double HeadLength = 18, HeadHalfWidth = 7, ArrowWidth = 4;
+constexpr double NodeRadius = 6;
+constexpr double SupportSmallest = 40; // a support's size, grown with the members' lengths
+
+const char* const ZeroColour = "#9a9a9a";
+const char* const OverlayColour = "#303030";
+const char* const LoadColour = "#202020";
+const char* const ReactionColour = "#1a8c3a";
+const char* const MechanismColour = "#8e44ad";
+const char* const NumberColour = "#505050";
+
+// A strip of the picture: the part of the truss between two cuts, at x0 to x1 of the model.
+struct Strip {
+    double x0, x1;
+    Pt origin; // where the model's (x0, top) is drawn
+};
+
+// What the picture is drawn at: its print width and the number of strips.
+struct Plan {
+    double width;
+    int strips;
+};
+
+// One picture as it is laid out for a plan: what it draws, where each strip and node goes, what
+// already takes room, and the SVG written so far.
+struct Drawing {
+    Drawing(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
+            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_)
+        : r(r_), picture(picture_), style(style_), model(model_), forces(forces_),
+          governing(governing_)
+    {
+    }
+    const Results& r;
+    const PictureInfo& picture;
+    const NumberStyle& style;
+    const Model& model;
+    const Forces& forces;
+    const std::vector<bool>& governing;
+    Plan plan{NarrowWidth, 1};
+    double shrink = 1; // of the scale, where arrows or labels would run off the sides
+    double scale = 1, height = 0, supportSize = SupportSmallest, legendTop = 0;
+    std::vector<Strip> strips;
+    std::vector<std::vector<Pt>> at;      // per strip, per node; drawn positions
+    std::vector<std::vector<bool>> shown; // per strip, per node: drawn in that strip
+    std::vector<int> memberStrip;         // the strip that draws each member
+    std::vector<int> nodeStrip;           // the first strip that draws each node
+    std::vector<Pt> supportOut;           // per node: the direction its support is drawn in
+    std::vector<Pt> middles;              // per strip: the middle of its nodes
+    Scene scene{1, 1};
+    Canvas svg, labels; // the drawing, and the labels written over it
+    int dropped = 0;    // labels left out for room
+    int leftOut = 0;    // parts of the deflected shape or the reactions that cannot be drawn
+};
+
+// An envelope picture: each member with its governing tension and compression.
+bool IsEnvelope(const Drawing& d);
+
+// Loads, reactions and the deflected shape belong to one set of results.
+bool DrawsResults(const Drawing& d);
+
+// Reactions only where the results are sound enough to have them.
+bool DrawsReactions(const Drawing& d);
+
+// Where a member's end is drawn, in the strip that draws the member.
+Pt End(const Drawing& d, const MemberResult& m, int end);
+
+// 1 tension, -1 compression, 0 about zero, 2 not known.
+int Sense(const Drawing& d, double force);
+
+// A member's drawn width: thin for about zero or unknown forces, else growing with the force.
+double BarWidth(const Drawing& d, double force);
+
+// A label waiting to be placed: its candidate places, best first, and the text it draws.
+struct PendingLabel {
+    std::vector<Box> candidates;
+    Text text;
+};

@@ -1,0 +1,179 @@
+#include "picture_labels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Text along a member reads from left to right, or upwards.
+Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
+
+// Places beside a member, at its middle first, then nearer either end, on the side `first`
+// first, then a row further out.
+std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::string& text,
+                        double size, double gap, double first, bool framed)
+{
+    const Pt p = End(d, m, 0), q = End(d, m, 1);
+    const Pt u = Reading(Unit(q - p)), n = Normal(u);
+    const double bar = BarWidth(d, d.forces.drawn[static_cast<size_t>(m.member)]) / 2;
+    const double h = 0.5 * size + (framed ? 0.25 * size : 0.1 * size);
+    std::vector<Box> boxes;
+    for (const double row : {0.0, 1.0})
+        for (const double t : {0.5, 0.3, 0.7})
+            for (const double s : {first, -first}) {
+                const double offset = bar + gap + h + row * 2.2 * h;
+                Box b = TextBox(p + t * (q - p) + s * offset * n, u, text, size);
+                if (framed)
+                    b.hh = h;
+                boxes.push_back(b);
+            }
+    return boxes;
+}
+
+// The side of a member away from the middle of its strip's nodes: outside a chord.
+double Outside(const Drawing& d, const MemberResult& m)
+{
+    const Pt middle = d.middles[static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])];
+    const Pt p = End(d, m, 0), q = End(d, m, 1);
+    return Dot(Normal(Reading(Unit(q - p))), 0.5 * (p + q) - middle) >= 0 ? 1 : -1;
+}
+
+// A member drawn at least one user unit long, long enough to label.
+bool Visible(const Drawing& d, const MemberResult& m)
+{
+    return Length(End(d, m, 1) - End(d, m, 0)) >= 1;
+}
+
+// Puts the label at its first free place; with `always`, at its first place where none is free;
+// with `strict`, only where it is clear of the other members too. False when it is left out.
+bool Place(Drawing& d, const PendingLabel& label, int own, bool always, bool strict = false)
+{
+    int chosen = d.scene.FirstFree(label.candidates, own, strict);
+    if (chosen < 0 && always && !label.candidates.empty())
+        chosen = 0;
+    if (chosen < 0)
+        return false;
+    const Box& b = label.candidates[static_cast<size_t>(chosen)];
+    d.scene.Take(b);
+    Label(d.labels, b, label.text);
+    return true;
+}
+
+// A member's force label, beside it, on the side away from the truss's middle first (an
+// envelope's second force on the other side first).
+PendingLabel ForceLabel(const Drawing& d, const Force& f)
+{
+    const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
+    const std::string& text = f.text;
+    const int sense = Sense(d, f.value);
+    const char* colour = sense == 1 ? "#1a4aa8" : sense == -1 ? "#b0241a" : "#606060";
+    const double first = Outside(d, m) * (f.second ? -1 : 1);
+    return {Beside(d, m, text, LabelSize, 3, first, false),
+            {text, LabelSize, colour, false, false,
+             " class=\"force\" data-member=\"" + std::to_string(m.member) + "\""}};
+}
+
+// The angle on the page of the middle of the widest gap between the directions drawn from a
+// node, its members' in its strip and its support's; straight up where none is drawn.
+double WidestGap(const Drawing& d, size_t strip, int node)
+{
+    const Pt p = d.at[strip][static_cast<size_t>(node)];
+    std::vector<double> angles;
+    for (const MemberResult& m : d.r.members)
+        for (int e = 0; e <= 1; e++)
+            if (m.end[e] == node &&
+                d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip)) {
+                const Pt t = End(d, m, 1 - e) - p;
+                if (Length(t) > 0)
+                    angles.push_back(std::atan2(t.y, t.x));
+            }
+    const Pt support = d.supportOut[static_cast<size_t>(node)];
+    if (Length(support) > 0)
+        angles.push_back(std::atan2(support.y, support.x));
+    std::sort(angles.begin(), angles.end());
+    double best = -Pi / 2, widest = 0;
+    for (size_t i = 0; i < angles.size(); i++) {
+        const double next = i + 1 < angles.size() ? angles[i + 1] : angles[0] + 2 * Pi;
+        if (next - angles[i] > widest) {
+            widest = next - angles[i];
+            best = (angles[i] + next) / 2;
+        }
+    }
+    return best;
+}
+
+// The node's number in the widest gap between the directions drawn from it, then a twelfth of
+// a turn to either side of it, and so on round.
+PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
+{
+    const Pt p = d.at[strip][static_cast<size_t>(node)];
+    const double best = WidestGap(d, strip, node);
+    const std::string text = std::to_string(node);
+    const double w = TextWidth(text, NumberSize, true) / 2 + 3;
+    std::vector<Box> candidates;
+    for (int k = 0; k < 12; k++) {
+        const int step = (k + 1) / 2; // 0, -1, 1, -2, 2, ... twelfths of a turn
+        const double a = best + (k % 2 == 0 ? step : -step) * Pi / 6;
+        const Pt u{std::cos(a), std::sin(a)};
+        const double reach =
+            NodeRadius + 4 + std::fabs(u.x) * w + std::fabs(u.y) * (0.5 * NumberSize + 2);
+        candidates.push_back(TextBox(p + reach * u, {1, 0}, text, NumberSize, true));
+    }
+    return {candidates, {text, NumberSize, "#000", true, false, " class=\"node-number\""}};
+}
+
+// A member's number in a frame, on the side of the truss's middle first.
+PendingLabel MemberNumber(const Drawing& d, const MemberResult& m)
+{
+    const std::string text = std::to_string(m.member);
+    return {Beside(d, m, text, NumberSize, 4, -Outside(d, m), true),
+            {text, NumberSize, NumberColour, false, true, " class=\"member-number\""}};
+}
+
+// The governing forces' labels, where they are clear of the other members (anywhere, when
+// `final`); false when one finds no place.
+bool PlaceGoverning(Drawing& d, bool final)
+{
+    const std::vector<Force>& labels = d.forces.labels;
+    for (size_t i = 0; i < labels.size(); i++) {
+        const MemberResult& m = d.r.members[static_cast<size_t>(labels[i].member)];
+        if (d.governing[i] && !Place(d, ForceLabel(d, labels[i]), m.member, final, !final))
+            return false;
+    }
+    return true;
+}
+
+// The other forces, the node numbers and the member numbers, each where it is free; those that
+// find no place are counted.
+void PlaceTheRest(Drawing& d)
+{
+    const std::vector<Force>& labels = d.forces.labels;
+    for (size_t i = 0; i < labels.size(); i++) {
+        const MemberResult& m = d.r.members[static_cast<size_t>(labels[i].member)];
+        if (!d.governing[i] &&
+            (!Visible(d, m) || !Place(d, ForceLabel(d, labels[i]), m.member, false)))
+            d.dropped++;
+    }
+    for (size_t s = 0; s < d.strips.size(); s++)
+        for (const NodeResult& n : d.r.nodes)
+            if (d.shown[s][static_cast<size_t>(n.node)] &&
+                !Place(d, NodeNumber(d, s, n.node), -1, false))
+                d.dropped++;
+    for (const MemberResult& m : d.r.members)
+        if (!Visible(d, m) || !Place(d, MemberNumber(d, m), m.member, false))
+            d.dropped++;
+}
+
+} // namespace
+
+bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final)
+{
+    for (const PendingLabel& value : values)
+        Place(d, value, -1, true);
+    if (!PlaceGoverning(d, final))
+        return false;
+    if (d.labels.sketch)
+        return true; // a sketch only asks whether the governing labels fit
+    PlaceTheRest(d);
+    return true;
+}

@@ -1,0 +1,230 @@
+#include "picture_symbols.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double ArrowShortest = 50, ArrowLongest = 120, ArrowDecades = 4;
+const char* const SupportColour = "#404040";
+
+// The members that meet at a node in its strip, as drawn.
+Meeting MeetingAt(const Drawing& d, size_t strip, int node)
+{
+    const Pt p = d.at[strip][static_cast<size_t>(node)];
+    Meeting meeting;
+    for (const MemberResult& m : d.r.members)
+        for (int e = 0; e <= 1; e++)
+            if (m.end[e] == node && m.end[1 - e] != node &&
+                d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip) &&
+                Length(End(d, m, 1 - e) - p) > 0) {
+                meeting.members.push_back(m.member);
+                meeting.directions.push_back(Unit(End(d, m, 1 - e) - p));
+            }
+    return meeting;
+}
+
+// How crowded a direction out of a node is, in its strip.
+double Crowding(const Drawing& d, size_t strip, int node, Pt out, double start, double reach)
+{
+    return Crowding(d.scene, d.at[strip][static_cast<size_t>(node)], MeetingAt(d, strip, node), out,
+                    start, reach);
+}
+
+// The direction a support is drawn in from its node: of those it may take, the one least
+// crowded within `depth`, the first of them on a tie. A roller takes its held direction,
+// beneath or outward first; a pin also either side, against a wall.
+Pt SupportDirection(const Drawing& d, size_t strip, int node, double depth)
+{
+    const NodeResult& n = d.r.nodes[static_cast<size_t>(node)];
+    const bool pin = n.fixed[0] && n.fixed[1];
+    const double middle = (d.model.x0 + d.model.x1) / 2;
+    const Pt outward{d.model.at[static_cast<size_t>(node)].x <= middle ? -1.0 : 1.0, 0};
+    std::vector<Pt> ways;
+    if (pin)
+        ways = {{0, 1}, outward, {0, -1}, -1 * outward};
+    else if (n.fixed[1])
+        ways = {{0, 1}, {0, -1}};
+    else
+        ways = {outward, -1 * outward};
+    Pt out = ways[0];
+    double least = HUGE_VAL;
+    for (const Pt way : ways) {
+        const double crowding = Crowding(d, strip, node, way, NodeRadius, depth);
+        if (crowding < least - 1e-9) {
+            least = crowding;
+            out = way;
+        }
+    }
+    return out;
+}
+
+// A pin holds both directions: a dark triangle on hatched ground. A roller holds one: an open
+// triangle on two wheels, on a ground line (held in y) or against a wall (held in x).
+void DrawSupport(Drawing& d, size_t strip, int node)
+{
+    const NodeResult& n = d.r.nodes[static_cast<size_t>(node)];
+    const bool pin = n.fixed[0] && n.fixed[1];
+    const double size = d.supportSize, depth = size * (pin ? 1.15 : 1.45);
+    const Pt out = SupportDirection(d, strip, node, depth);
+    const Pt side = Normal(out), p = d.at[strip][static_cast<size_t>(node)];
+    const Pt base = p + 0.9 * size * out;
+    const double wheel = 0.13 * size;
+    const Pt ground = pin ? base : base + 2 * wheel * out;
+    Canvas& svg = d.svg;
+    svg += std::string("<g class=\"support ") +
+           (pin          ? "pin"
+            : n.fixed[1] ? "roller"
+                         : "wall") +
+           "\" data-node=\"" + std::to_string(node) + "\">\n";
+    Polygon(svg, {p, base + 0.5 * size * side, base - 0.5 * size * side}, pin ? "#6a6a6a" : "#fff",
+            SupportColour, 2);
+    if (!pin)
+        for (const double k : {-0.25, 0.25})
+            Circle(svg, base + wheel * out + k * size * side, wheel, "#fff", SupportColour, 1.5);
+    Line(svg, ground + 0.75 * size * side, ground - 0.75 * size * side, SupportColour, 3);
+    for (int i = 0; i < 6; i++) {
+        const Pt g = ground + (0.7 - 0.28 * i) * size * side;
+        Line(svg, g, g + 0.22 * size * (out - 1 * side), SupportColour, 1.5);
+    }
+    svg += "</g>\n";
+    d.scene.Take({p + 0.5 * (depth + NodeRadius) * out, side, 0.8 * size, 0.5 * depth + 2});
+    d.supportOut[static_cast<size_t>(node)] = out;
+}
+
+// The text of a resultant: its magnitude, or its signed components where both are non-zero.
+std::string ResultantText(const Drawing& d, const Resultant& f, double largest)
+{
+    const int digits = d.style.digits;
+    if (f.fx != 0 && f.fy != 0)
+        return "(" + Readable(f.fx, largest, digits) + ", " + Readable(f.fy, largest, digits) + ")";
+    return Readable(Magnitude(f.fx, f.fy), largest, digits);
+}
+
+// An arrow's length grows with the logarithm of its force, from the shortest at ArrowDecades
+// decades below the largest force to the longest at the largest.
+double ArrowLength(double force, double largest)
+{
+    if (!(largest > 0) || !(force > 0))
+        return ArrowShortest;
+    const double decades = std::log10(force / largest) + ArrowDecades;
+    return std::clamp(ArrowShortest + (ArrowLongest - ArrowShortest) * decades / ArrowDecades,
+                      ArrowShortest, ArrowLongest);
+}
+
+// Where an arrow lies: from `near` to `far` out of its node along `side`; its tail and tip.
+struct ArrowPlace {
+    Pt side, near, far, tail, tip;
+};
+
+// An arrow `length` long on its node's line of action, its tip at the node (a push) or its tail
+// (a pull), on the side that is free of the node's members and of what is drawn, the outside of
+// the truss where both are as free; where both sides lie along members, beside the line.
+ArrowPlace PlaceArrow(const Drawing& d, const Resultant& f, double length)
+{
+    const size_t strip = static_cast<size_t>(d.nodeStrip[static_cast<size_t>(f.node)]);
+    const double scale = std::fmax(std::fabs(f.fx), std::fabs(f.fy));
+    const Pt v = Unit({f.fx / scale, -f.fy / scale}); // the force's direction on the page
+    const Pt p = d.at[strip][static_cast<size_t>(f.node)];
+    const Pt support = d.supportOut[static_cast<size_t>(f.node)];
+    const auto start = [&](Pt side) {
+        const bool pastSupport = Length(support) > 0 && Dot(side, support) > 0.3;
+        return pastSupport ? d.supportSize * 1.5 + 6 : NodeRadius + 5;
+    };
+    // Pointing at the node from behind (-v) reads as a push, away from it (+v) as a pull.
+    const auto inside = [&](Pt side) { return Dot(side, d.middles[strip] - p) > 0 ? 0.5 : 0.0; };
+    const double push = Crowding(d, strip, f.node, -1 * v, start(-1 * v), length) + inside(-1 * v);
+    const double pull = Crowding(d, strip, f.node, v, start(v), length) + inside(v);
+    const Pt side = pull < push - 1e-9 ? v : -1 * v;
+    Pt near = p + start(side) * side, far = near + length * side;
+    if (std::min(push, pull) >= AlongMembers) {
+        const Pt across = Normal(v);
+        const double offset = 2 * NodeRadius + 8;
+        const Pt shift = Crowding(d, strip, f.node, -1 * across, NodeRadius, offset) <
+                                 Crowding(d, strip, f.node, across, NodeRadius, offset)
+                             ? -offset * across
+                             : offset * across;
+        near = near + shift;
+        far = far + shift;
+    }
+    return {side, near, far, Dot(side, v) > 0 ? near : far, Dot(side, v) > 0 ? far : near};
+}
+
+// The places of an arrow's value: beyond its far end, else beside it, halfway along first.
+std::vector<Box> ValuePlaces(const ArrowPlace& a, const std::string& text)
+{
+    std::vector<Box> candidates;
+    const double w = TextWidth(text, LabelSize) / 2 + 4, h = 0.5 * LabelSize + 4;
+    const double beyond = std::fabs(a.side.x) * w + std::fabs(a.side.y) * h;
+    candidates.push_back(TextBox(a.far + beyond * a.side, {1, 0}, text, LabelSize));
+    for (const double t : {0.5, 0.2})
+        for (const double s : {1.0, -1.0}) {
+            const Pt n = Normal(a.side), c = a.near + (1 - t) * (a.far - a.near);
+            const double reach = std::fabs(n.x) * w + std::fabs(n.y) * h + HeadHalfWidth;
+            candidates.push_back(TextBox(c + s * reach * n, {1, 0}, text, LabelSize));
+        }
+    return candidates;
+}
+
+// One arrow of a load or reaction (`kind`); its value's label is returned to be placed with the
+// others.
+PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const char* colour,
+                       const char* kind)
+{
+    const double length = ArrowLength(Magnitude(f.fx, f.fy), largest);
+    const ArrowPlace a = PlaceArrow(d, f, length);
+    const Pt u = Unit(a.tip - a.tail), head = a.tip - HeadLength * u;
+    d.svg += std::string("<g class=\"") + kind + "\" data-node=\"" + std::to_string(f.node) + "\">";
+    Line(d.svg, a.tail, head, colour, ArrowWidth);
+    Polygon(d.svg, {a.tip, head + HeadHalfWidth * Normal(u), head - HeadHalfWidth * Normal(u)},
+            colour, colour, 1);
+    d.svg += "</g>\n";
+    d.scene.Take({0.5 * (a.tail + a.tip), u, length / 2, HeadHalfWidth + 1});
+    Text text{ResultantText(d, f, largest),
+              LabelSize,
+              colour,
+              false,
+              false,
+              std::string(" class=\"") + kind + "-value\" data-node=\"" + std::to_string(f.node) +
+                  "\""};
+    return {ValuePlaces(a, text.text), text};
+}
+
+// The supports, in every strip that shows their node.
+void DrawSupports(Drawing& d)
+{
+    for (size_t s = 0; s < d.strips.size(); s++)
+        for (const NodeResult& n : d.r.nodes)
+            if ((n.fixed[0] || n.fixed[1]) && d.shown[s][static_cast<size_t>(n.node)])
+                DrawSupport(d, s, n.node);
+}
+
+} // namespace
+
+std::vector<PendingLabel> DrawSupportsAndArrows(Drawing& d)
+{
+    DrawSupports(d);
+    std::vector<PendingLabel> values;
+    if (!DrawsResults(d))
+        return values;
+    const std::vector<Resultant> loads = Resultants(d.r.loads);
+    const std::vector<Resultant> reactions =
+        DrawsReactions(d) ? Resultants(d.r.reactions) : std::vector<Resultant>{};
+    double largest = 0;
+    for (const std::vector<Resultant>* list : {&loads, &reactions})
+        for (const Resultant& f : *list)
+            largest = std::fmax(largest, Magnitude(f.fx, f.fy));
+    for (const Resultant& f : loads)
+        values.push_back(DrawArrow(d, f, largest, LoadColour, "load"));
+    for (const Resultant& f : reactions) {
+        const double magnitude = Magnitude(f.fx, f.fy);
+        if (!std::isfinite(magnitude)) {
+            d.leftOut++;
+        } else if (magnitude > RoundingNoise * largest) {
+            const Resultant shown{f.node, std::fabs(f.fx) > RoundingNoise * largest ? f.fx : 0,
+                                  std::fabs(f.fy) > RoundingNoise * largest ? f.fy : 0};
+            values.push_back(DrawArrow(d, shown, largest, ReactionColour, "reaction"));
+        }
+    }
+    return values;
+}

@@ -1,0 +1,93 @@
+#include "picture_truss.h"
+
+#include <cmath>
+
+namespace {
+
+// Whether a mechanism's motion moves the node.
+bool Moves(const Results& r, int node)
+{
+    for (const DofForce& move : r.moves)
+        if (move.node == node)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void DrawMembers(Drawing& d)
+{
+    d.svg += "<g id=\"members\" stroke-linecap=\"round\">\n";
+    for (const MemberResult& m : d.r.members) {
+        const Pt p = End(d, m, 0), q = End(d, m, 1);
+        const double force = d.forces.drawn[static_cast<size_t>(m.member)];
+        const int sense = Sense(d, force);
+        const double width = BarWidth(d, force);
+        const char* kind = sense == 1      ? "tension"
+                           : sense == -1   ? "compression"
+                           : sense == 0    ? "zero"
+                           : d.r.mechanism ? "mechanism"
+                                           : "unknown";
+        const char* colour = sense == 1                    ? TensionColour
+                             : sense == -1                 ? CompressionColour
+                             : sense == 2 && d.r.mechanism ? "#606060"
+                                                           : ZeroColour;
+        const std::string attributes =
+            std::string(" class=\"") + kind + "\" data-member=\"" + std::to_string(m.member) + "\"";
+        if (sense == -1) {
+            d.svg += "<g" + attributes + ">";
+            Line(d.svg, p, q, colour, width + 2);
+            Line(d.svg, p, q, "#fff", 0.4 * width);
+            d.svg += "</g>\n";
+        } else {
+            Line(d.svg, p, q, colour, width, attributes);
+        }
+        d.scene.Take({0.5 * (p + q), Unit(q - p), Length(q - p) / 2, width / 2 + 2}, m.member);
+    }
+    d.svg += "</g>\n";
+}
+
+void DrawOverlay(Drawing& d)
+{
+    const double k = d.picture.magnification;
+    if (!DrawsResults(d) || !(k > 0) || (!d.r.mechanism && !d.r.finite))
+        return;
+    const std::vector<double> u = Motion(d.r);
+    const char* colour = d.r.mechanism ? MechanismColour : OverlayColour;
+    d.svg += std::string("<g id=\"deflected\" stroke=\"") + colour +
+             "\" stroke-width=\"2.5\" stroke-dasharray=\"14 9\" fill=\"none\">\n";
+    const auto moved = [&](const MemberResult& m, int end) {
+        const size_t n = static_cast<size_t>(m.end[end]);
+        const Pt shift{k * (u[2 * n] / d.model.unit), -k * (u[2 * n + 1] / d.model.unit)};
+        return End(d, m, end) + d.scale * shift;
+    };
+    for (const MemberResult& m : d.r.members) {
+        const Pt p = moved(m, 0), q = moved(m, 1);
+        if (!Finite(p) || !Finite(q) || std::fabs(p.x) > 1e6 || std::fabs(p.y) > 1e6 ||
+            std::fabs(q.x) > 1e6 || std::fabs(q.y) > 1e6) {
+            d.leftOut++;
+            continue;
+        }
+        if (!d.svg.sketch)
+            d.svg += "<line class=\"deflected\" data-member=\"" + std::to_string(m.member) + "\"" +
+                     Attr("x1", p.x) + Attr("y1", p.y) + Attr("x2", q.x) + Attr("y2", q.y) + "/>\n";
+        // Other members' labels keep clear of it where they can, as of a member.
+        d.scene.Take({0.5 * (p + q), Unit(q - p), Length(q - p) / 2, 3}, m.member, true);
+    }
+    d.svg += "</g>\n";
+}
+
+void DrawNodes(Drawing& d)
+{
+    d.svg += "<g id=\"nodes\">\n";
+    for (size_t s = 0; s < d.strips.size(); s++)
+        for (size_t n = 0; n < d.r.nodes.size(); n++) {
+            if (!d.shown[s][n])
+                continue;
+            const bool moves = d.r.mechanism && Moves(d.r, static_cast<int>(n));
+            Circle(d.svg, d.at[s][n], NodeRadius, moves ? MechanismColour : "#fff", "#303030", 2,
+                   " data-node=\"" + std::to_string(n) + "\"");
+            d.scene.Take({d.at[s][n], {1, 0}, NodeRadius + 1, NodeRadius + 1});
+        }
+    d.svg += "</g>\n";
+}
