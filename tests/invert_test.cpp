@@ -1,5 +1,6 @@
 // Gauss-Jordan inversion on the matrices that show its faults.
 #include "MatrixInvert.h"
+#include "reference_invert.h"
 #include "truss_models.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <initializer_list>
 #include <limits>
 #include <random>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -149,53 +148,6 @@ TEST_F(InvertTest, ProductWithTheMatrixIsTheIdentity)
     }
 }
 
-// Gauss-Jordan inversion written out step by step, one row operation at a time, as the method
-// states it: the reference that Invert's panels must reproduce bit for bit.
-void ReferenceInvert(int n, const double C[][MaxDofs], double B[][MaxDofs])
-{
-    static double A[MaxDofs][MaxDofs];
-    for (int i = 0; i <= n; i++)
-        for (int j = 0; j <= n; j++)
-            A[i][j] = C[i][j];
-    for (int i = 0; i <= n; i++) {
-        for (int j = 0; j <= n; j++)
-            B[i][j] = 0;
-        B[i][i] = 1;
-    }
-    for (int i = 0; i <= n; i++) {
-        if (i < n) {
-            int biggest = i;
-            for (int k = i + 1; k <= n; k++)
-                if (std::fabs(A[k][i]) > std::fabs(A[biggest][i]))
-                    biggest = k;
-            for (int j = 0; j <= n; j++) {
-                std::swap(A[i][j], A[biggest][j]);
-                std::swap(B[i][j], B[biggest][j]);
-            }
-        }
-        const double divide = A[i][i];
-        for (int j = 0; j <= n; j++) {
-            A[i][j] = A[i][j] / divide;
-            B[i][j] = B[i][j] / divide;
-        }
-        for (int k = i + 1; k <= n; k++) {
-            const double mult = A[k][i];
-            for (int j = 0; j <= n; j++) {
-                A[k][j] = A[k][j] - A[i][j] * mult;
-                B[k][j] = B[k][j] - B[i][j] * mult;
-            }
-        }
-    }
-    for (int i = n; i >= 1; i--)
-        for (int k = i - 1; k >= 0; k--) {
-            const double mult = A[k][i];
-            for (int j = 0; j <= n; j++) {
-                A[k][j] = A[k][j] - A[i][j] * mult;
-                B[k][j] = B[k][j] - B[i][j] * mult;
-            }
-        }
-}
-
 constexpr double Inf = std::numeric_limits<double>::infinity();
 // The NaN that the arithmetic itself makes (its sign and payload are the machine's), and one that
 // differs from it only in the sign. When two NaN meet in a product, which one the result carries
@@ -280,15 +232,12 @@ const Kind Kinds[] = {
      }},
 };
 
-// Every n up to 24 crosses the panel edges of the elimination; 199 is the largest order.
+// Every order: small ones take the plain path, larger ones the panels, whose edges fall
+// differently at each n.
 TEST_F(InvertTest, SameBitsAsTheReferenceOnEveryKindAndOrder)
 {
-    std::vector<int> orders;
-    for (int n = 0; n <= 24; n++)
-        orders.push_back(n);
-    orders.insert(orders.end(), {63, 100, 199});
     for (const Kind& kind : Kinds)
-        for (int n : orders) {
+        for (int n = 0; n < MaxDofs; n++) {
             std::mt19937 gen(1000 + n);
             kind.fill(n, gen);
             for (int i = 0; i < MaxDofs; i++)
