@@ -31,9 +31,8 @@ namespace {
 
 constexpr int Panel = 8; // pivots applied to a row in one pass
 // Below this n the passes over rows of a few vectors are too short for the panels to pay, and
-// the routine takes one row operation per pass (measured: bench/bench.cpp, BM_Invert against
-// BM_ReferenceInvert).
-constexpr int PanelsFrom = 24;
+// the routine takes one row operation per pass (measured: planetruss_bench --every_order).
+constexpr int PanelsFrom = 10;
 
 // Row a of A and row b of B receive the eliminations by the pivot rows P[t] of A and
 // P[Panel + t] of B with the multipliers m[t], t = 0..count - 1 in that order: a over the
@@ -160,7 +159,8 @@ INLINE void Populate(const void* from, const void* to)
 
 // Small orders: one row operation per pass, as the method states it. The pivot row's
 // interchange and division share one pass: `divide` is the chosen row's pivot entry, which the
-// interchange would bring to A[i][i].
+// interchange would bring to A[i][i]. The backward sweep runs over all columns of A: on rows
+// this short, a second loop for the columns of B alone costs more than the pairs it saves.
 INLINE void InvertByRows(int n, double (*A)[MaxDofs], double B[][MaxDofs])
 {
     double divide, mult, tempdouble;
@@ -189,17 +189,13 @@ INLINE void InvertByRows(int n, double (*A)[MaxDofs], double B[][MaxDofs])
         }
     }
 
-    // Backward sweep: once row k has its multiplier for pivot i, its columns of A from i on are
-    // never read again.
     for (i = n; i >= 1; i--)
         for (k = i - 1; k >= 0; k--) {
             mult = A[k][i];
-            for (j = 0; j < i; j++) {
+            for (j = 0; j <= n; j++) {
                 A[k][j] = A[k][j] - A[i][j] * mult;
                 B[k][j] = B[k][j] - B[i][j] * mult;
             }
-            for (; j <= n; j++)
-                B[k][j] = B[k][j] - B[i][j] * mult;
         }
 }
 
