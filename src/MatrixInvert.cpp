@@ -137,6 +137,24 @@ INLINE void Keep(double (*P)[MaxDofs], int t, const double* a, const double* b, 
         P[Panel + t][j] = b[j];
 }
 
+// The pivot search over the column entries c[0], c[stride], ... c[last × stride]: the first
+// entry whose magnitude is strictly larger than that of every entry before it, so a NaN is
+// never chosen and never displaced. The largest magnitude so far is held, not read again
+// through the chosen row, which would make each comparison wait for the one before.
+INLINE int Biggest(const double* c, int stride, int last)
+{
+    int biggest = 0;
+    double largest = std::fabs(c[0]);
+    for (int k = 1; k <= last; k++) {
+        const double magnitude = std::fabs(c[k * stride]);
+        if (magnitude > largest) {
+            largest = magnitude;
+            biggest = k;
+        }
+    }
+    return biggest;
+}
+
 // The pages from `from` to `to` made present at once, where the system offers it (Linux 5.14 on),
 // instead of one page fault at each first touch; elsewhere the request fails and changes nothing.
 // The contents stay as they are. A small block has few pages to fault, and the request costs a
@@ -167,10 +185,7 @@ INLINE void InvertByRows(int n, double (*A)[MaxDofs], double B[][MaxDofs])
     int i, j, k, biggest;
 
     for (i = 0; i <= n; i++) {
-        biggest = i;
-        for (k = i + 1; k <= n; k++)
-            if (std::fabs(A[k][i]) > std::fabs(A[biggest][i]))
-                biggest = k;
+        biggest = Biggest(&A[i][i], MaxDofs, n - i) + i;
         divide = A[biggest][i];
         for (j = 0; j <= n; j++) {
             tempdouble = A[biggest][j];
@@ -202,9 +217,9 @@ INLINE void InvertByRows(int n, double (*A)[MaxDofs], double B[][MaxDofs])
 // Larger orders: the eliminations in panels.
 INLINE void InvertByPanels(int n, double (*A)[MaxDofs], double B[][MaxDofs])
 {
-    double P[2 * Panel][MaxDofs]; // the pivot rows of the current panel, of A and of B
-    double V[MaxDofs][Panel];     // the forward sweep: each row's columns of the panel
-    double m[Panel];              // the backward sweep: one row's multipliers
+    alignas(64) double P[2 * Panel][MaxDofs]; // the pivot rows of the current panel, of A and of B
+    double V[MaxDofs][Panel];                 // the forward sweep: each row's columns of the panel
+    double m[Panel];                          // the backward sweep: one row's multipliers
     double tempdouble;
     int i, k, s, t, biggest, first, last, width, count;
 
@@ -220,10 +235,7 @@ INLINE void InvertByPanels(int n, double (*A)[MaxDofs], double B[][MaxDofs])
             i = first + t;
             // Pick the pivot (a later row only when strictly larger in magnitude, never a NaN);
             // its panel columns change places with row i's.
-            biggest = i;
-            for (k = i + 1; k <= n; k++)
-                if (std::fabs(V[k][t]) > std::fabs(V[biggest][t]))
-                    biggest = k;
+            biggest = Biggest(&V[i][t], Panel, n - i) + i;
             if (biggest != i)
                 for (s = 0; s < width; s++) {
                     tempdouble = V[i][s];
@@ -268,7 +280,7 @@ INLINE void InvertByPanels(int n, double (*A)[MaxDofs], double B[][MaxDofs])
 
 INLINE void InvertAny(int n, const double C[][MaxDofs], double B[][MaxDofs])
 {
-    double A[MaxDofs][MaxDofs];
+    alignas(64) double A[MaxDofs][MaxDofs];
     int i, j;
 
     // The working copy and the identity. A's first element is written first, where the stack
