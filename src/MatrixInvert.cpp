@@ -155,16 +155,35 @@ INLINE int Biggest(const double* c, int stride, int last)
     return biggest;
 }
 
+// Whether the page that holds `at` is present: one cheap request to the system, where making
+// pages present that are there already, as on a second call, takes a walk over all of them.
+// Elsewhere every page counts as present and nothing more is asked.
+INLINE bool Present(const void* at)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void*>(address - address % page), 1, &resident) == 0 &&
+           (resident & 1) != 0;
+#else
+    (void)at;
+    return true;
+#endif
+}
+
 // The pages from `from` to `to` made present at once, where the system offers it (Linux 5.14 on),
 // instead of one page fault at each first touch; elsewhere the request fails and changes nothing.
-// The contents stay as they are. A small block has few pages to fault, and the request costs a
-// microsecond or two even when its pages are there already, as they are on a second call: it is
-// made only for blocks of 128 KB and more (n of about 80 and more).
+// The contents stay as they are. A small block has few pages to fault: the request is made only
+// for blocks of 128 KB and more (n of about 80 and more).
+INLINE bool Large(const void* from, const void* to)
+{
+    return static_cast<const char*>(to) - static_cast<const char*>(from) >= 128 * 1024;
+}
+
 INLINE void Populate(const void* from, const void* to)
 {
 #ifdef MADV_POPULATE_WRITE
-    if (static_cast<const char*>(to) - static_cast<const char*>(from) < 128 * 1024)
-        return;
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const char* first =
         static_cast<const char*>(from) - reinterpret_cast<std::uintptr_t>(from) % page;
@@ -283,14 +302,20 @@ INLINE void InvertAny(int n, const double C[][MaxDofs], double B[][MaxDofs])
     alignas(64) double A[MaxDofs][MaxDofs];
     int i, j;
 
-    // The working copy and the identity. A's first element is written first, where the stack
-    // reaches furthest, so that the whole of A is mapped when its pages are made present.
+    // The working copy and the identity, their pages made present first where they are new. A
+    // lies on the stack, whose pages stay once touched: when its first page, where the stack
+    // reaches furthest, is present, so are all the others. That element is written first, so
+    // that the whole of A is mapped when its pages are made present.
+    const bool large = Large(A[0], A[n] + n + 1);
+    const bool newA = large && !Present(A[0]);
     A[0][0] = C[0][0];
-    Populate(A[0], A[n] + n + 1);
+    if (newA)
+        Populate(A[0], A[n] + n + 1);
     for (i = 0; i <= n; i++)
         for (j = 0; j <= n; j++)
             A[i][j] = C[i][j];
-    Populate(B[0], B[n] + n + 1);
+    if (large && !(Present(B[0]) && Present(B[n] + n)))
+        Populate(B[0], B[n] + n + 1);
     for (i = 0; i <= n; i++) {
         for (j = 0; j <= n; j++)
             B[i][j] = 0;
