@@ -9,7 +9,12 @@
 // The AVX2 path is chosen from the processor features that the C library has already read at
 // start-up, which costs nothing more; a compiler's own dispatch would ask the processor again.
 #if PLANETRUSS_VECTOR_CLONES && defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+// The header is written in C: GCC's C++ takes its _Bool, Clang's (the code checks) does not.
+#ifdef __clang__
+#define _Bool bool // NOLINT(bugprone-reserved-identifier)
+#endif
 #include <sys/platform/x86.h>
+#undef _Bool
 #define PLANETRUSS_AVX2_PATH 1
 #else
 #define PLANETRUSS_AVX2_PATH 0
@@ -162,10 +167,9 @@ INLINE bool Present(const void* at)
 {
 #ifdef MADV_POPULATE_WRITE
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    const char* start = static_cast<const char*>(at) - reinterpret_cast<std::uintptr_t>(at) % page;
     unsigned char resident = 0;
-    return mincore(reinterpret_cast<void*>(address - address % page), 1, &resident) == 0 &&
-           (resident & 1) != 0;
+    return mincore(const_cast<char*>(start), 1, &resident) == 0 && (resident & 1) != 0;
 #else
     (void)at;
     return true;
