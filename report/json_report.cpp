@@ -119,7 +119,8 @@ void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& pic
 {
     nulls = 0;
     out << "{\n  \"program\": \"planetruss-report\",\n  \"version\": "
-        << JsonString(PLANETRUSS_VERSION) << ",\n  \"folder\": " << JsonString(r.folder) << ",\n";
+        << JsonString(PLANETRUSS_VERSION) << ",\n  \"folder\": " << JsonString(FolderPath(r.folder))
+        << ",\n";
     Nodes(out, r);
     Members(out, r);
     Forces(out, "loads", r.loads);

@@ -1,7 +1,8 @@
 // planetruss-report: what planetruss computes but does not write, for the truss in a folder:
 // displacements, reactions, an equilibrium check, the warnings, a mechanism's motion and a
 // picture of the forces. It reads the same input with the same stages and never writes
-// planetruss's files or its inputs.
+// planetruss's files or its inputs. Its exit status tells a script whether the results can be
+// trusted: 3 when a warning says they cannot.
 #include "input.h"
 #include "inputs.h"
 #include "messages.h"
@@ -11,6 +12,8 @@
 #include "results.h"
 #include "run.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 const char* const ProgramName = "planetruss-report";
@@ -20,6 +23,7 @@ int main(int argc, char** argv)
     const Options options = ParseOptions(argc, argv);
     WarningSeen = CollectWarning;
     CountLimitSeen = CountLimitFailed;
+    CheckFolder(options.folder);
     OpenInputs(options.folder);
     ReadInput();
     Analyse();
@@ -32,5 +36,8 @@ int main(int argc, char** argv)
         WriteJsonReport(std::cout, results, picture);
     else
         WriteTextReport(std::cout, results, picture);
-    return 0;
+    std::cout.flush();
+    if (!std::cout)
+        Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
+    return results.untrusted ? 3 : 0;
 }

@@ -26,12 +26,13 @@ const char* const Help =
     "  --help         this text\n"
     "  --version      the version\n"
     "\n"
-    "Exit status: 0 success, 1 bad input or a file that cannot be written, 2 bad usage.\n";
+    "Exit status: 0 success, 3 results given but a warning says they cannot be trusted,\n"
+    "1 bad input or a file that cannot be written, 2 bad usage.\n";
 
+// The fault, then the usage line, with status 2.
 [[noreturn]] void BadUsage(const std::string& what)
 {
-    std::cerr << ProgramName << ": " << what << '\n' << Usage;
-    std::exit(2);
+    Fail(what + '\n' + std::string(Usage, std::strlen(Usage) - 1), 2);
 }
 
 double Magnification(const char* text)

@@ -1,16 +1,13 @@
 #include "picture.h"
 
-#include "messages.h"
+#include "output_file.h"
 #include "texts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -653,21 +650,6 @@ void Words(std::string& svg, Pt at, const std::string& text, double size, const 
            "</text>\n";
 }
 
-std::string FolderName(const std::string& folder)
-{
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
-    if (path.filename().empty())
-        path = path.parent_path();
-    const std::string name = path.filename().string();
-    return name.empty() ? folder : name;
-}
-
-std::string Plural(size_t count, const char* one, const char* many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::string Extremes(const Results& r)
 {
     const MemberResult *tension = nullptr, *compression = nullptr;
@@ -861,12 +843,5 @@ void WritePicture(const Results& r, const PictureInfo& picture)
 {
     Drawing d{r, picture, Motion(r), {}, {}, {}, {0, 0}, 14, 0, 0, {}};
     const std::string svg = Document(d);
-    std::ofstream out(picture.file, std::ios::binary);
-    const int openerrno = out.is_open() ? 0 : errno;
-    out << svg;
-    out.close();
-    if (out.fail())
-        Fail(std::filesystem::path(picture.file).filename().string() +
-             (openerrno != 0 ? ": cannot be created: " : ": cannot be written: ") +
-             std::strerror(openerrno != 0 ? openerrno : errno));
+    ReplaceFile(picture.file, svg);
 }

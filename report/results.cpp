@@ -2,13 +2,16 @@
 
 #include "analysis.h"
 #include "inputs.h"
+#include "messages.h"
 #include "model.h"
+#include "numbers.h"
 #include "soundness.h"
+#include "texts.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -129,17 +132,31 @@ bool OlderThanInputs(const fs::path& file, const std::string& folder)
 
 void CheckTensionsFile(Results& r)
 {
-    const fs::path file = InFolder(r.folder, "MemberTensions.txt");
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
+    const std::string file = InFolder(r.folder, "MemberTensions.txt");
+    // planetruss writes one line per member, so a longer file cannot be its output.
+    const size_t limit = static_cast<size_t>(MaxMembers) * TensionLineRoom;
+    std::string text;
+    switch (ReadSmallFile(file, limit, text)) {
+    case SmallFile::Read:
+        r.tensions =
+            text == TensionsText(r.members) ? TensionsFile::Matches : TensionsFile::Differs;
+        r.tensionsOlder = OlderThanInputs(file, r.folder);
+        return;
+    case SmallFile::Missing:
         r.tensions = TensionsFile::Missing;
         return;
+    case SmallFile::NotRegular:
+        r.tensionsUnread = "is not a regular file";
+        break;
+    case SmallFile::TooLarge:
+        r.tensionsUnread =
+            "is longer than planetruss writes for " + std::to_string(MaxMembers) + " members";
+        break;
+    case SmallFile::Unreadable:
+        r.tensionsUnread = std::string("cannot be read (") + std::strerror(errno) + ")";
+        break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    r.tensions =
-        text.str() == TensionsText(r.members) ? TensionsFile::Matches : TensionsFile::Differs;
-    r.tensionsOlder = OlderThanInputs(file, r.folder);
+    r.tensions = TensionsFile::Differs;
 }
 
 bool AllFinite(const Results& r)
@@ -151,6 +168,93 @@ bool AllFinite(const Results& r)
         if (!std::isfinite(m.force))
             return false;
     return true;
+}
+
+// A warning of the report's own that the results cannot be trusted, given as the stages give
+// theirs.
+void Distrust(const std::string& what)
+{
+    Untrusted = 1;
+    Warn(what);
+}
+
+std::string Where(int node, int direction)
+{
+    return "node " + std::to_string(node) + " in " + DirectionName(direction);
+}
+
+// "the reaction at node 0 in x", "the reactions at node 0 in x, ... and 4 more", for at most
+// five named.
+std::string ReactionsNamed(const std::vector<std::string>& places)
+{
+    const size_t shown = 5;
+    std::vector<std::string> names = places;
+    if (places.size() > shown) {
+        names.resize(shown);
+        names.push_back(std::to_string(places.size() - shown) + " more");
+    }
+    return (places.size() == 1 ? "the reaction at " : "the reactions at ") + Listed(names);
+}
+
+// Sums of finite forces that overflow: the reactions, the sums and the residual are not
+// numbers although every force is.
+void CheckFiniteSums(const Results& r, size_t& count)
+{
+    std::vector<std::string> places, names;
+    for (const DofForce& f : r.reactions)
+        if (!std::isfinite(f.force))
+            places.push_back(Where(f.node, f.direction));
+    if (!places.empty())
+        names.push_back(ReactionsNamed(places));
+    const Equilibrium& e = r.equilibrium;
+    const bool sumx = !std::isfinite(e.sum[0]), sumy = !std::isfinite(e.sum[1]);
+    if (sumx && sumy)
+        names.emplace_back("the sums of forces in x and y");
+    else if (sumx || sumy)
+        names.push_back(std::string("the sum of forces in ") + (sumx ? "x" : "y"));
+    if (!std::isfinite(e.moment))
+        names.emplace_back("the moment about the origin");
+    if (e.residualdof >= 0 && !std::isfinite(e.residual))
+        names.push_back("the out-of-balance force at " +
+                        Where(e.residualdof / 2, e.residualdof % 2));
+    count = places.size() + names.size() - (places.empty() ? 0 : 1) + (sumx && sumy ? 1 : 0);
+    if (!names.empty())
+        Distrust(Listed(names) +
+                 (count == 1 ? " is not a finite number" : " are not finite numbers") +
+                 ", though every displacement and member force is: the sums "
+                 "overflow double arithmetic, so the reactions and the equilibrium check are not "
+                 "valid");
+}
+
+// Loads and reactions must balance to rounding; more than a millionth of the largest load out
+// of balance means the displacements are not the solution of the equations they came from.
+void CheckBalance(const Results& r)
+{
+    const Equilibrium& e = r.equilibrium;
+    const double allowed = 1e-6 * e.largestload;
+    const bool free = e.residualdof >= 0;
+    if (std::fabs(e.sum[0]) <= allowed && std::fabs(e.sum[1]) <= allowed &&
+        (!free || e.residual <= allowed))
+        return;
+    Distrust("the reactions do not balance the loads: the forces sum to " + NumberString(e.sum[0]) +
+             " in x and " + NumberString(e.sum[1]) + " in y" +
+             (free ? ", and " + Where(e.residualdof / 2, e.residualdof % 2) +
+                         " is out of balance by " + NumberString(e.residual)
+                   : std::string()) +
+             ", against a largest load of " + NumberString(e.largestload) +
+             " (more than a millionth of it); the displacements and tensions are not valid");
+}
+
+// The report's own checks, beside the stages': only on finite results, since the stages have
+// warned about the others.
+void CheckEquilibrium(const Results& r)
+{
+    if (!r.finite)
+        return;
+    size_t notfinite = 0;
+    CheckFiniteSums(r, notfinite);
+    if (notfinite == 0)
+        CheckBalance(r);
 }
 
 } // namespace
@@ -169,13 +273,15 @@ Results GatherResults(const std::string& folder)
     r.loads = Loads();
     r.reactions = Reactions(holding);
     r.equilibrium = Balance(holding);
+    r.finite = AllFinite(r);
+    CheckEquilibrium(r);
     r.warnings = warningsSeen;
+    r.untrusted = Untrusted == 1;
     r.mechanism = Mechanism == 1;
     if (r.mechanism) {
         r.mode.assign(Mode, Mode + last_dof + 1);
         r.moves = Moves();
     }
-    r.finite = AllFinite(r);
     CheckTensionsFile(r);
     return r;
 }

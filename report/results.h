@@ -50,13 +50,17 @@ struct Results {
     std::vector<DofForce> moves; // what the mechanism moves; force: the motion in its mode
     TensionsFile tensions = TensionsFile::Missing;
     bool tensionsOlder = false; // MemberTensions.txt is older than an input file
+    std::string tensionsUnread; // why MemberTensions.txt, Differs, was not compared; or empty
     bool finite = true;         // every displacement and force is a finite number
+    bool untrusted = false;     // a warning, the stages' or the report's, says not to trust them
 };
 
 // Every warning the stages give, in order; set as the model's WarningSeen hook.
 void CollectWarning(const std::string& what);
 
-// The results of the model as the analysis left it, for the inputs of `folder`.
+// The results of the model as the analysis left it, for the inputs of `folder`. Where the
+// report's own equilibrium check contradicts a finite result (loads and reactions out of
+// balance, or sums that are not finite), that is a warning too.
 Results GatherResults(const std::string& folder);
 
 // "x" or "y".

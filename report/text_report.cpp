@@ -4,7 +4,7 @@
 #include "numbers.h"
 #include "texts.h"
 
-#include <filesystem>
+#include <cmath>
 
 namespace {
 
@@ -13,28 +13,30 @@ std::string Right(const std::string& text, size_t width)
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string Number(double value, size_t width = 13) { return Right(NumberString(value), width); }
+// A mechanism's displacements, and so its reactions and sums, are not defined: where they come
+// out not finite, the tables say so in words.
+bool undefinedInWords = false;
+
+std::string Value(double value)
+{
+    return undefinedInWords && !std::isfinite(value) ? "not defined" : NumberString(value);
+}
+
+std::string Number(double value, size_t width = 13) { return Right(Value(value), width); }
 
 std::string Integer(int value, size_t width) { return Right(std::to_string(value), width); }
-
-std::string Count(size_t count, const std::string& what)
-{
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
 
 // "T" for tension, "C" for compression, nothing for zero or a value that is not a number.
 const char* Sense(double force) { return force > 0 ? " T" : force < 0 ? " C" : "  "; }
 
 void Title(std::ostream& out, const Results& r)
 {
-    std::error_code error;
-    std::string folder = std::filesystem::absolute(r.folder, error).lexically_normal();
-    if (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(folder) << '\n'
-        << Count(r.nodes.size(), "node") << ", " << Count(r.members.size(), "member") << ", "
-        << Count(r.loads.size(), "load") << ", "
-        << Count(r.reactions.size(), "restrained direction") << '\n';
+    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(FolderPath(r.folder))
+        << '\n'
+        << Plural(r.nodes.size(), "node", "nodes") << ", "
+        << Plural(r.members.size(), "member", "members") << ", "
+        << Plural(r.loads.size(), "load", "loads") << ", "
+        << Plural(r.reactions.size(), "restrained direction", "restrained directions") << '\n';
 }
 
 void NodeTable(std::ostream& out, const Results& r)
@@ -74,12 +76,16 @@ void EquilibriumCheck(std::ostream& out, const Results& r)
 {
     const Equilibrium& e = r.equilibrium;
     out << "\nEquilibrium of the loads and reactions\n"
-        << "  sum of forces in x:        " << NumberString(e.sum[0]) << '\n'
-        << "  sum of forces in y:        " << NumberString(e.sum[1]) << '\n'
-        << "  moment about the origin:   " << NumberString(e.moment) << '\n'
+        << "  sum of forces in x:        " << Value(e.sum[0]) << '\n'
+        << "  sum of forces in y:        " << Value(e.sum[1]) << '\n'
+        << "  moment about the origin:   " << Value(e.moment) << '\n'
         << "  largest out-of-balance force at a free node: ";
     if (e.residualdof < 0) {
         out << "none (no free degree of freedom)\n";
+        return;
+    }
+    if (undefinedInWords && !std::isfinite(e.residual)) {
+        out << "not defined\n";
         return;
     }
     out << NumberString(e.residual) << " (node " << e.residualdof / 2 << " "
@@ -115,6 +121,7 @@ void MechanismMode(std::ostream& out, const Results& r)
 
 void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture)
 {
+    undefinedInWords = r.mechanism;
     Title(out, r);
     NodeTable(out, r);
     MemberTable(out, r);
@@ -143,18 +150,16 @@ std::string TensionsSentence(const Results& r)
     case TensionsFile::Differs:
         break;
     }
+    if (!r.tensionsUnread.empty())
+        return "MemberTensions.txt " + r.tensionsUnread +
+               ", so it cannot be compared with these inputs: run planetruss again.";
     if (r.tensionsOlder)
         return "MemberTensions.txt is older than the inputs and differs from what they give: run "
                "planetruss again.";
-    return "MemberTensions.txt differs from what these inputs give, though it is not older than "
-           "them: it was edited, or written by another program.";
+    return "MemberTensions.txt differs from what these inputs give: run planetruss again.";
 }
 
-bool RunAgain(const Results& r)
-{
-    return r.tensions == TensionsFile::Missing ||
-           (r.tensions == TensionsFile::Differs && r.tensionsOlder);
-}
+bool RunAgain(const Results& r) { return r.tensions != TensionsFile::Matches; }
 
 std::string MovingNodes(const Results& r)
 {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 std::string G(double value, int precision)
 {
@@ -54,34 +55,58 @@ size_t Utf8Length(const std::string& s, size_t i)
     return length;
 }
 
+bool Control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(const std::string& text)
+{
+    std::string valid;
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            valid += "\xef\xbf\xbd";
+            i++;
+        } else {
+            valid.append(text, i, length);
+            i += length;
+        }
+    }
+    return valid;
+}
+
 } // namespace
 
 std::string CleanText(const std::string& text)
 {
-    std::string clean;
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = Utf8Length(text, i);
-        if (length == 0) {
-            clean += "\xef\xbf\xbd";
-            i++;
-        } else if (length == 1 && (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7f)) {
-            clean += ' ';
-            i++;
-        } else {
-            clean.append(text, i, length);
-            i += length;
-        }
-    }
+    std::string clean = ValidUtf8(text);
+    for (char& c : clean)
+        if (Control(c))
+            c = ' ';
     return clean;
 }
 
+// Control characters are escaped rather than cleaned, so that a name holding a tab or a
+// newline reads back as itself.
 std::string JsonString(const std::string& text)
 {
     std::string literal = "\"";
-    for (const char c : CleanText(text)) {
-        if (c == '"' || c == '\\')
+    for (const char c : ValidUtf8(text)) {
+        if (c == '"' || c == '\\') {
             literal += '\\';
-        literal += c;
+            literal += c;
+        } else if (c == '\n') {
+            literal += "\\n";
+        } else if (c == '\t') {
+            literal += "\\t";
+        } else if (c == '\r') {
+            literal += "\\r";
+        } else if (Control(c)) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+            literal += escape;
+        } else {
+            literal += c;
+        }
     }
     return literal + "\"";
 }
@@ -108,4 +133,32 @@ std::string XmlText(const std::string& text)
         }
     }
     return escaped;
+}
+
+std::string Plural(size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string Listed(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (size_t i = 0; i < names.size(); i++)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return list;
+}
+
+std::string FolderPath(const std::string& folder)
+{
+    std::error_code error;
+    std::string path = std::filesystem::absolute(folder, error).lexically_normal();
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string FolderName(const std::string& folder)
+{
+    const std::string name = std::filesystem::path(FolderPath(folder)).filename();
+    return name.empty() ? folder : name;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
 // "%.*g" with the given precision.
 std::string G(double value, int precision);
 
@@ -9,11 +11,24 @@ std::string G(double value, int precision);
 std::string JsonNumber(double value);
 
 // The text with every byte sequence that is not UTF-8 replaced by U+FFFD and every control
-// character by a space, so that both JSON and XML take it.
+// character by a space, for a terminal and for XML.
 std::string CleanText(const std::string& text);
 
-// A JSON string literal, quotes included.
+// A JSON string literal, quotes included: UTF-8 repaired as by CleanText, control characters
+// written as JSON escapes.
 std::string JsonString(const std::string& text);
 
 // Text for XML content or an attribute value.
 std::string XmlText(const std::string& text);
+
+// "1 node", "2 nodes".
+std::string Plural(size_t count, const char* one, const char* many);
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& names);
+
+// The folder as an absolute path without a trailing "/", as the report's headings name it.
+std::string FolderPath(const std::string& folder);
+
+// The last name of that path: "triangle" for "/tmp/triangle".
+std::string FolderName(const std::string& folder);

@@ -89,7 +89,8 @@ void WriteTensions()
     for (Member = 0; Member <= LastMember; Member++) {
         ComputeTension();
         char line[TensionLineRoom];
-        Tension.write(line, TensionLine(line, Member, MemberTension) - line);
+        const char* const end = TensionLine(line, Member, MemberTension);
+        Tension.write(line, end - line);
     }
 }
 

@@ -13,8 +13,9 @@ namespace {
 char record[512];
 char* recordend = record;
 
-// Every piece goes in only where the buffer has room for it and its line end.
-void MakeRoom([[maybe_unused]] size_t length)
+// Every piece goes in only where the buffer has room for it and its line end; records are
+// short enough that this holds by construction, and builds with asserts check it.
+void AssertRoom([[maybe_unused]] size_t length)
 {
     assert(recordend + length + 1 <= record + sizeof record && "a record beyond its buffer");
 }
@@ -22,7 +23,7 @@ void MakeRoom([[maybe_unused]] size_t length)
 void Put(const char* text)
 {
     const size_t length = std::strlen(text);
-    MakeRoom(length);
+    AssertRoom(length);
     std::memcpy(recordend, text, length);
     recordend += length;
     *recordend++ = '\n';
@@ -44,7 +45,7 @@ void Group(const char* code, const char* value)
 void Group(const char* code, double value)
 {
     Put(code);
-    MakeRoom(NumberRoom);
+    AssertRoom(NumberRoom);
     recordend = NumberText(recordend, value);
     *recordend++ = '\n';
 }
@@ -52,7 +53,7 @@ void Group(const char* code, double value)
 void Group(const char* code, int value)
 {
     Put(code);
-    MakeRoom(IntegerRoom);
+    AssertRoom(IntegerRoom);
     recordend = IntegerText(recordend, value);
     *recordend++ = '\n';
 }
@@ -92,8 +93,7 @@ void Text(double tx, double ty, int number)
     EndRecord();
 }
 
-} // namespace
-
+// The opening and the closing of the file; dxfFinishOff also closes it.
 void dxfSetUp()
 {
     Group("0", "SECTION");
@@ -109,6 +109,7 @@ void dxfFinishOff()
     Picy.close();
 }
 
+// Records for the current Member, Node and Direction.
 void dxfMember()
 {
     const int a = End[0][Member];
@@ -144,6 +145,8 @@ void dxfLoad()
     else
         Line("Information", x[0][Node], x[1][Node], x[0][Node], x[1][Node] + P, 1);
 }
+
+} // namespace
 
 void DrawStructure()
 {

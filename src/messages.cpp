@@ -8,10 +8,10 @@
 void (*WarningSeen)(const std::string& what) = nullptr;
 void (*CountLimitSeen)(const char* message) = nullptr;
 
-void Fail(const std::string& what)
+void Fail(const std::string& what, int status)
 {
     std::cerr << ProgramName << ": " << what << '\n';
-    std::exit(1);
+    std::exit(status);
 }
 
 void Warn(const std::string& what)

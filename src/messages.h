@@ -6,8 +6,9 @@
 // The name that starts every message; each program defines it.
 extern const char* const ProgramName;
 
-// "NAME: what", then the run ends with status 1.
-[[noreturn]] void Fail(const std::string& what);
+// "NAME: what", then the run ends with the status: 1 for bad input or a file that cannot be
+// written, or another the program gives its failures.
+[[noreturn]] void Fail(const std::string& what, int status = 1);
 
 // "NAME: warning: what"; the run goes on.
 void Warn(const std::string& what);

@@ -7,6 +7,7 @@ import json
 import math
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -51,13 +52,13 @@ class Folder:
     def planetruss(self):
         subprocess.run([PLANETRUSS], cwd=self.path, check=True, capture_output=True)
 
-    def report(self, *args, cwd=None):
+    def report(self, *args, cwd=None, timeout=60):
         return subprocess.run([REPORT, *args], cwd=cwd or self.path, capture_output=True,
-                              text=True)
+                              text=True, timeout=timeout)
 
-    def json(self, *args):
+    def json(self, *args, status=0):
         run = self.report("--json", *args)
-        assert run.returncode == 0, run.stderr
+        assert run.returncode == status, (run.returncode, run.stderr)
         # Strict JSON: NaN and Infinity are not JSON numbers.
         return json.loads(run.stdout, parse_constant=lambda c: (_ for _ in ()).throw(
             ValueError("not JSON: " + c)))
@@ -246,6 +247,14 @@ class AgreesWithPlanetruss(unittest.TestCase):
             f.planetruss()
             self.assertEqual(f.json()["tensions_file"], "matches")
             self.assertNotIn("run planetruss again", f.report().stdout)
+            # Stale, yet newer than the inputs: still a file to write again.
+            with open(f.file("loads.txt"), "w") as out:
+                out.write("2 1 -10\n-1\n")
+            os.utime(f.file("loads.txt"), (old - 10, old - 10))
+            doc = f.json()
+            self.assertEqual((doc["tensions_file"], doc["tensions_file_older"],
+                              doc["run_planetruss_again"]), ("differs", False, True))
+            self.assertIn("run planetruss again", f.report().stdout)
 
     def test_bad_input_gives_planetruss_message(self):
         bad = dict(TRIANGLE, **{"nodes.txt": "2\n0 0 0\n1 4 0\n2 4,5 3\n"})
@@ -257,6 +266,152 @@ class AgreesWithPlanetruss(unittest.TestCase):
         self.assertEqual(ours.stderr,
                          theirs.stderr.replace("planetruss:", "planetruss-report:", 1))
         self.assertIn("x coordinate", ours.stderr)
+
+
+def on_line(y2="4.000000000000001", y4="4"):
+    """A braced square with node 4 on its top chord, held only by the two chord bars; node 2 is
+    one rounding unit above the line by default."""
+    return {
+        "members.txt": "7  0 0 1 1000  1 1 2 1000  2 2 3 1000  3 3 0 1000  4 0 2 1000"
+                       "  5 1 3 1000  6 3 4 1000  7 4 2 1000\n",
+        "nodes.txt": "4  0 0 0  1 3 0  2 3 %s  3 0 4  4 1.125 %s\n" % (y2, y4),
+        "loads.txt": "4 1 1  -1\n",
+        "supports.txt": "0 0  0 1  1 1  -1\n",
+    }
+
+
+class Honesty(unittest.TestCase):
+    """The report's own equilibrium check: a result it cannot balance is a warning and exit 3,
+    beside a sound twin that stays silent and exits 0."""
+
+    CASES = (
+        # name, inputs, a warning that must be there (None: "Warnings: none")
+        ("triangle", TRIANGLE, None),
+        ("triangle under -1.7e308", dict(TRIANGLE, **{"loads.txt": "2 1 -1.7e308\n-1\n"}),
+         "are not finite numbers, though every displacement and member force is"),
+        ("node one unit off a line", on_line(), "the reactions do not balance the loads"),
+        ("node lifted well off the line", on_line(y2="4", y4="4.5"), None),
+        ("node exactly on the line", on_line(y2="4"), "mechanism"),
+        ("sway frame", SWAY, "mechanism"),
+    )
+
+    def test_warns_and_exits_3_or_stays_silent(self):
+        for name, files, warning in self.CASES:
+            with self.subTest(name), Folder(files) as f:
+                text = f.report()
+                doc = f.json(status=0 if warning is None else 3)
+            if warning is None:
+                self.assertEqual(text.returncode, 0, text.stderr)
+                self.assertIn("\nWarnings: none\n", text.stdout)
+                self.assertEqual((doc["warnings"], doc["non_finite_numbers_as_null"]), ([], 0))
+                continue
+            self.assertEqual(text.returncode, 3, text.stderr)
+            self.assertTrue(any(warning in w for w in doc["warnings"]), doc["warnings"])
+            self.assertIn(warning, text.stdout)
+            self.assertIn("planetruss-report: warning: ", text.stderr)
+            if "balance" in warning:
+                e = doc["equilibrium"]
+                message = next(w for w in doc["warnings"] if warning in w)
+                self.assertGreater(max(abs(e["sum_x"]), abs(e["sum_y"]), e["largest_residual"]),
+                                   1e-6 * e["largest_load"])
+                for figure in (e["sum_x"], e["sum_y"], e["largest_residual"]):
+                    self.assertIn("%g" % figure, message)
+
+    def test_planetruss_keeps_its_exit_status(self):
+        with Folder(SWAY) as f:
+            self.assertEqual(subprocess.run([PLANETRUSS], cwd=f.path, capture_output=True)
+                             .returncode, 0)
+
+    def test_mechanism_tables_say_not_defined(self):
+        with Folder(SWAY) as f:
+            text = f.report().stdout
+        self.assertNotIn("nan", text)
+        tables = text[text.index("Reactions"):text.index("Warnings")]
+        self.assertEqual(tables.count("not defined"), 3 + 4)  # 3 reactions, 2 sums, moment, residual
+        self.assertIn("node 2 in x: 1\n", text)
+
+
+class Streams(unittest.TestCase):
+    def test_full_standard_output_is_exit_1(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        with Folder(TRIANGLE) as f, open("/dev/full", "w") as full:
+            for args in ((), ("--json",)):
+                run = subprocess.run([REPORT, *args], cwd=f.path, stdout=full,
+                                     stderr=subprocess.PIPE, text=True)
+                self.assertEqual(run.returncode, 1)
+                self.assertIn("planetruss-report: standard output: cannot be written", run.stderr)
+
+    def test_folder_errors_name_the_folder(self):
+        with Folder(TRIANGLE) as f:
+            for folder, message in ((f.file("none"), ": no such folder"),
+                                    (f.file("members.txt"), ": not a folder"),
+                                    (f.file("members.txt/x"), ": no such folder")):
+                with self.subTest(folder):
+                    run = f.report(folder)
+                    self.assertEqual((run.returncode, run.stdout), (1, ""))
+                    self.assertEqual(run.stderr, "planetruss-report: " + folder + message + "\n")
+
+    def test_json_folder_is_the_heading_and_keeps_control_characters(self):
+        with Folder({}) as f:
+            for name in ("plain", "tab\there", "unit\x1fseparator"):
+                with self.subTest(repr(name)):
+                    os.mkdir(f.file(name))
+                    for input_name, text in TRIANGLE.items():
+                        with open(os.path.join(f.file(name), input_name), "w") as out:
+                            out.write(text)
+                    doc = f.json("./" + name + "/")
+                    self.assertEqual(doc["folder"], os.path.join(f.path, name))
+                    heading = f.report(name).stdout.splitlines()[0]
+                    self.assertEqual(heading, "planetruss-report %s: %s" % (
+                        doc["version"], doc["folder"].replace("\t", " ").replace("\x1f", " ")))
+
+    def test_tensions_file_that_is_not_a_small_regular_file_differs(self):
+        def fifo(path):
+            os.mkfifo(path)
+
+        def zero(path):
+            os.symlink("/dev/zero", path)
+
+        def huge(path):
+            with open(path, "wb") as out:
+                out.truncate(1 << 34)  # sparse where the file system allows
+
+        for make in (fifo, zero, huge):
+            with self.subTest(make.__name__), Folder(TRIANGLE) as f:
+                make(f.file("MemberTensions.txt"))
+                run = f.report("--json", timeout=10)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                doc = json.loads(run.stdout)
+                self.assertEqual((doc["tensions_file"], doc["run_planetruss_again"]),
+                                 ("differs", True))
+                self.assertIn("cannot be compared", doc["tensions_sentence"])
+
+
+class Links(unittest.TestCase):
+    def test_picture_replaces_a_link_and_never_writes_through_it(self):
+        with tempfile.TemporaryDirectory() as elsewhere:
+            outside = os.path.join(elsewhere, "outside.txt")
+            for kind, target in (("symlink", "members.txt"), ("symlink", "structure.dxf"),
+                                 ("symlink", outside), ("hard link", "nodes.txt"),
+                                 ("hard link", outside)):
+                with self.subTest(kind=kind, target=target), Folder(TRIANGLE) as f:
+                    f.planetruss()
+                    with open(outside, "w") as out:
+                        out.write("not the picture\n")
+                    target = f.file(target) if target != outside else outside
+                    with open(target, "rb") as t:
+                        before = t.read()
+                    (os.symlink if kind == "symlink" else os.link)(target, f.file("report.svg"))
+                    self.assertEqual(f.report().returncode, 0)
+                    with open(target, "rb") as t:
+                        self.assertEqual(t.read(), before)
+                    picture = os.lstat(f.file("report.svg"))
+                    self.assertTrue(stat.S_ISREG(picture.st_mode))
+                    self.assertEqual(picture.st_nlink, 1)
+                    self.assertIn(b"<svg", f.read("report.svg"))
+                    self.assertEqual(sorted(os.listdir(f.path)), sorted(
+                        INPUTS + ("MemberTensions.txt", "structure.dxf", "report.svg")))
 
 
 class LeavesFilesAlone(unittest.TestCase):
@@ -282,7 +437,7 @@ class LeavesFilesAlone(unittest.TestCase):
 class Mechanism(unittest.TestCase):
     def test_report_names_the_moving_nodes(self):
         with Folder(SWAY) as f:
-            doc = f.json()
+            doc = f.json(status=3)
             text = f.report().stdout
         self.assertIsNotNone(doc["mechanism"], "the analysis found no mechanism")
         self.assertEqual(sorted((m["node"], m["direction"]) for m in doc["mechanism"]["moves"]),
