@@ -160,18 +160,26 @@ INLINE int Biggest(const double* c, int stride, int last)
     return biggest;
 }
 
-// Whether the page that holds `at` is present: one cheap request to the system, where making
-// pages present that are there already, as on a second call, takes a walk over all of them.
-// Elsewhere every page counts as present and nothing more is asked.
-INLINE bool Present(const void* at)
+// Whether the block from `from` to `to` was written before: its first and its last page that
+// lie wholly inside it are present (a page at an edge may be shared with storage that is in use
+// already). Two cheap requests to the system, where making pages present that are there
+// already, as on a second call, takes a walk over all of them. Elsewhere the block counts as
+// written and nothing more is asked.
+INLINE bool Written(const void* from, const void* to)
 {
 #ifdef MADV_POPULATE_WRITE
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const char* start = static_cast<const char*>(at) - reinterpret_cast<std::uintptr_t>(at) % page;
-    unsigned char resident = 0;
-    return mincore(const_cast<char*>(start), 1, &resident) == 0 && (resident & 1) != 0;
+    const char* first = static_cast<const char*>(from) +
+                        (page - reinterpret_cast<std::uintptr_t>(from) % page) % page;
+    const char* last =
+        static_cast<const char*>(to) - reinterpret_cast<std::uintptr_t>(to) % page - page;
+    unsigned char resident[2] = {0, 0};
+    return mincore(const_cast<char*>(first), 1, &resident[0]) == 0 &&
+           mincore(const_cast<char*>(last), 1, &resident[1]) == 0 && (resident[0] & 1) != 0 &&
+           (resident[1] & 1) != 0;
 #else
-    (void)at;
+    (void)from;
+    (void)to;
     return true;
 #endif
 }
@@ -306,19 +314,18 @@ INLINE void InvertAny(int n, const double C[][MaxDofs], double B[][MaxDofs])
     alignas(64) double A[MaxDofs][MaxDofs];
     int i, j;
 
-    // The working copy and the identity, their pages made present first where they are new. A
-    // lies on the stack, whose pages stay once touched: when its first page, where the stack
-    // reaches furthest, is present, so are all the others. That element is written first, so
-    // that the whole of A is mapped when its pages are made present.
+    // The working copy and the identity, their pages made present first where they are new. A's
+    // first element is written first, where the stack reaches furthest, so that the whole of A
+    // is mapped when its pages are made present.
     const bool large = Large(A[0], A[n] + n + 1);
-    const bool newA = large && !Present(A[0]);
+    const bool newA = large && !Written(A[0], A[n] + n + 1);
     A[0][0] = C[0][0];
     if (newA)
         Populate(A[0], A[n] + n + 1);
     for (i = 0; i <= n; i++)
         for (j = 0; j <= n; j++)
             A[i][j] = C[i][j];
-    if (large && !(Present(B[0]) && Present(B[n] + n)))
+    if (large && !Written(B[0], B[n] + n + 1))
         Populate(B[0], B[n] + n + 1);
     for (i = 0; i <= n; i++) {
         for (j = 0; j <= n; j++)
