@@ -28,9 +28,10 @@ void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
             const int* ldb, int* info);
 }
 
-// The first release's routine (tests/reference_invert.cpp), with its AVX2 clone and without;
-// the present one without its AVX2 path, and without its request for the pages
-// (bench/portable.cpp, bench/unpopulated.cpp).
+// The first release's routine (tests/reference_invert.cpp, with its AVX2 clone, and
+// bench/portable.cpp without); the present one without its vector paths (bench/portable.cpp),
+// without its AVX-512 path (Avx2PathInvert, tests/invert_avx2_path.cpp), and without its
+// request for the pages (bench/unpopulated.cpp).
 void PortableReferenceInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 void PortableInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 void UnpopulatedInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
@@ -60,6 +61,13 @@ BENCHMARK(BM_Inversion<Invert>)->Name("BM_Invert")->SIZES->Unit(benchmark::kMicr
 BENCHMARK(BM_Inversion<ReferenceInvert>)
     ->Name("BM_ReferenceInvert")
     ->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Inversion<Avx2PathInvert>)
+    ->Name("BM_Avx2PathInvert")
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(199)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Inversion<PortableInvert>)
     ->Name("BM_PortableInvert")
     ->Arg(199)
@@ -326,6 +334,9 @@ int main(int argc, char** argv)
     std::printf("\nRatios (time per call, same run):\n");
     for (const char* n : {"4", "9", "20", "50", "100", "199"})
         Ratio(reporter, std::string("BM_Invert/") + n, std::string("BM_ReferenceInvert/") + n);
+    for (const char* n : {"20", "50", "100", "199"})
+        Ratio(reporter, std::string("BM_Avx2PathInvert/") + n,
+              std::string("BM_ReferenceInvert/") + n);
     Ratio(reporter, "BM_Invert/199", "BM_LapackInverse/199");
     Ratio(reporter, "BM_Invert/199", "BM_ArithmeticPeak/199");
     Ratio(reporter, "BM_ReferenceInvert/199", "BM_ReferenceStreamInL1/199");

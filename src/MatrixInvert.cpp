@@ -6,8 +6,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-// The AVX2 path is chosen from the processor features that the C library has already read at
-// start-up, which costs nothing more; a compiler's own dispatch would ask the processor again.
+// The AVX-512 and AVX2 paths are chosen from the processor features that the C library has
+// already read at start-up, which costs nothing more; a compiler's own dispatch would ask the
+// processor again. (A second build of this file may leave out the AVX-512 path, to test and time
+// the AVX2 path on a machine that has both.)
 #if PLANETRUSS_VECTOR_CLONES && defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
 // The header is written in C: GCC's C++ takes its _Bool, Clang's (the code checks) does not.
 #ifdef __clang__
@@ -16,8 +18,12 @@
 #include <sys/platform/x86.h>
 #undef _Bool
 #define PLANETRUSS_AVX2_PATH 1
+#ifndef PLANETRUSS_AVX512_PATH
+#define PLANETRUSS_AVX512_PATH 1
+#endif
 #else
 #define PLANETRUSS_AVX2_PATH 0
+#define PLANETRUSS_AVX512_PATH 0
 #endif
 
 // Invariant: every element of A and B receives exactly the operations of the plain Gauss-Jordan
@@ -340,6 +346,14 @@ INLINE void InvertAny(int n, const double C[][MaxDofs], double B[][MaxDofs])
 
 // The row operations are elementwise, so a wider vector unit changes their speed, not their
 // bits (no fused multiply-add is enabled, and nothing is reassociated).
+#if PLANETRUSS_AVX512_PATH
+__attribute__((target("avx512f,prefer-vector-width=512"), noinline)) void
+InvertAvx512(int n, const double C[][MaxDofs], double B[][MaxDofs])
+{
+    InvertAny(n, C, B);
+}
+#endif
+
 #if PLANETRUSS_AVX2_PATH
 __attribute__((target("avx2"), noinline)) void InvertAvx2(int n, const double C[][MaxDofs],
                                                           double B[][MaxDofs])
@@ -360,6 +374,11 @@ void Invert(int n, const double C[][MaxDofs], double B[][MaxDofs])
     assert(n < MaxDofs && "the order of the matrix is beyond its storage");
     if (n < 0 || n >= MaxDofs)
         return;
+        // Eight lanes pay only once the panels do; the rows of the plain loop are too short.
+#if PLANETRUSS_AVX512_PATH
+    if (n >= PanelsFrom && CPU_FEATURE_ACTIVE(AVX512F))
+        return InvertAvx512(n, C, B);
+#endif
 #if PLANETRUSS_AVX2_PATH
     if (CPU_FEATURE_ACTIVE(AVX2))
         return InvertAvx2(n, C, B);

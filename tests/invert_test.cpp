@@ -232,25 +232,36 @@ const Kind Kinds[] = {
      }},
 };
 
-// Every order: small ones take the plain path, larger ones the panels, whose edges fall
-// differently at each n.
-TEST_F(InvertTest, SameBitsAsTheReferenceOnEveryKindAndOrder)
+// Every order, on every path the machine can take: small orders take the plain loop, larger
+// ones the panels, whose edges fall differently at each n.
+TEST_F(InvertTest, SameBitsAsTheReferenceOnEveryKindOrderAndPath)
 {
+    const struct {
+        const char* name;
+        void (*invert)(int, const double[][MaxDofs], double[][MaxDofs]);
+    } paths[] = {{"the widest path", Invert},
+                 {"the AVX2 path", Avx2PathInvert},
+                 {"the portable path", PortablePathInvert}};
     for (const Kind& kind : Kinds)
         for (int n = 0; n < MaxDofs; n++) {
             std::mt19937 gen(1000 + n);
             kind.fill(n, gen);
             for (int i = 0; i < MaxDofs; i++)
                 for (int j = 0; j < MaxDofs; j++)
-                    B[i][j] = Same[i][j] = 7;
+                    Same[i][j] = 7;
             ReferenceInvert(n, C, Same);
-            Invert(n, C, B);
-            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): every bit must agree
-            for (int i = 0; i < MaxDofs; i++)
-                for (int j = 0; j < MaxDofs; j++)
-                    ASSERT_TRUE(SameBits(B[i][j], Same[i][j], kind.nanSignOpen))
-                        << kind.name << ", n = " << n << ": " << B[i][j] << " at " << i << ", " << j
-                        << " where the reference has " << Same[i][j];
+            for (const auto& path : paths) {
+                for (int i = 0; i < MaxDofs; i++)
+                    for (int j = 0; j < MaxDofs; j++)
+                        B[i][j] = 7;
+                path.invert(n, C, B);
+                for (int i = 0; i < MaxDofs; i++)
+                    for (int j = 0; j < MaxDofs; j++)
+                        ASSERT_TRUE(SameBits(B[i][j], Same[i][j], kind.nanSignOpen))
+                            << kind.name << ", n = " << n << ", " << path.name << ": " << B[i][j]
+                            << " at " << i << ", " << j << " where the reference has "
+                            << Same[i][j];
+            }
         }
 }
 

@@ -6,3 +6,8 @@
 #include "sizes.h"
 
 void ReferenceInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
+
+// Invert with one of its paths only (tests/invert_avx2_path.cpp, tests/invert_portable_path.cpp):
+// without the AVX-512 one, and with neither vector path.
+void Avx2PathInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
+void PortablePathInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
