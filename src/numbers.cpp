@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -95,14 +96,20 @@ char* Compose(char* at, int digits, int exponent)
 
 } // namespace
 
-// Most numbers are composed here from six digits found in a few operations; the rest (zero,
-// non-finite values, magnitudes far from 1, and values within rounding of a tie) go to
-// to_chars, which prints what printf does for that precision, "inf" and "nan" too.
+// Most numbers are composed here: zero and whole numbers below a million, which "%g" writes as
+// integers, directly; others from six digits found in a few operations. The rest (non-finite
+// values, magnitudes far from 1, and values within rounding of a tie) go to to_chars, which
+// prints what printf does for that precision, "inf" and "nan" too.
 char* NumberText(char* at, double value)
 {
     int digits, exponent;
-    const double magnitude = value < 0 ? -value : value;
-    if (magnitude > 0 && magnitude < 1e300 && SixDigits(magnitude, digits, exponent)) {
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1000000 && magnitude == static_cast<int>(magnitude)) {
+        if (std::signbit(value))
+            *at++ = '-';
+        return IntegerText(at, static_cast<int>(magnitude));
+    }
+    if (magnitude < 1e300 && SixDigits(magnitude, digits, exponent)) {
         if (value < 0)
             *at++ = '-';
         return Compose(at, digits, exponent);

@@ -99,7 +99,9 @@ TEST(NumberFormat, MatchesPrintfAtEveryRoundingEdge)
         const int e = exponent(gen);
         AddAround(values, (six(gen) + 0.5) * std::pow(10.0, e));
     }
-    for (int k = 0; k < 2000; k++) { // exact ties: a half, or a five in the seventh digit
+    for (int k = 0; k < 2000; k++) { // whole numbers, and exact ties: a half, or a seventh digit 5
+        values.push_back(-k);
+        values.push_back(999999 - k);
         values.push_back(k + 0.5);
         values.push_back(1000000.0 * k + 500000);
         values.push_back(10.0 * (100000 + 37 * k) + 5);
