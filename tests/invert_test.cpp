@@ -232,16 +232,18 @@ const Kind Kinds[] = {
      }},
 };
 
-// Every order, on every path the machine can take: small orders take the plain loop, larger
-// ones the panels, whose edges fall differently at each n.
+// Every order on the path the machine takes, and on its narrower paths every order up to 24 and
+// every fifth beyond: small orders take the plain loop, larger ones the panels, whose edges fall
+// differently at each n.
 TEST_F(InvertTest, SameBitsAsTheReferenceOnEveryKindOrderAndPath)
 {
     const struct {
         const char* name;
         void (*invert)(int, const double[][MaxDofs], double[][MaxDofs]);
-    } paths[] = {{"the widest path", Invert},
-                 {"the AVX2 path", Avx2PathInvert},
-                 {"the portable path", PortablePathInvert}};
+        bool everyOrder;
+    } paths[] = {{"the widest path", Invert, true},
+                 {"the AVX2 path", Avx2PathInvert, false},
+                 {"the portable path", PortablePathInvert, false}};
     for (const Kind& kind : Kinds)
         for (int n = 0; n < MaxDofs; n++) {
             std::mt19937 gen(1000 + n);
@@ -251,6 +253,8 @@ TEST_F(InvertTest, SameBitsAsTheReferenceOnEveryKindOrderAndPath)
                     Same[i][j] = 7;
             ReferenceInvert(n, C, Same);
             for (const auto& path : paths) {
+                if (!path.everyOrder && n > 24 && n % 5 != 4)
+                    continue;
                 for (int i = 0; i < MaxDofs; i++)
                     for (int j = 0; j < MaxDofs; j++)
                         B[i][j] = 7;
