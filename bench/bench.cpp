@@ -151,6 +151,7 @@ BENCHMARK(BM_ReferenceStreamInL1)->Arg(199)->Unit(benchmark::kMicrosecond);
 // The arithmetic limit: the same number of multiply-subtract pairs, separate instructions, no
 // fused multiply-add, with nothing but registers: twelve independent chains x = x × c − d, enough
 // to keep both multiply and both add pipes busy through their latencies.
+typedef double Lanes8 __attribute__((vector_size(64)));
 typedef double Lanes4 __attribute__((vector_size(32)));
 typedef double Lanes2 __attribute__((vector_size(16)));
 
@@ -173,6 +174,11 @@ template <typename Lanes> __attribute__((always_inline)) inline void Peak(int n,
             out[r * lanes + l] = x[r][l];
 }
 
+__attribute__((target("avx512f"), noinline)) void PeakAvx512(int n, double* out)
+{
+    Peak<Lanes8>(n, out);
+}
+
 __attribute__((target("avx2"), noinline)) void PeakAvx2(int n, double* out)
 {
     Peak<Lanes4>(n, out);
@@ -183,7 +189,7 @@ __attribute__((noinline)) void PeakPortable(int n, double* out) { Peak<Lanes2>(n
 template <void (*peak)(int, double*)> void BM_Peak(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    double out[64];
+    double out[96];
     for (auto _ : state) {
         peak(n, out);
         benchmark::DoNotOptimize(out);
@@ -329,6 +335,11 @@ int main(int argc, char** argv)
         return 0;
     }
     benchmark::Initialize(&argc, argv);
+    // The AVX-512 peak, where Invert has its AVX-512 path.
+    if (__builtin_cpu_supports("avx512f"))
+        benchmark::RegisterBenchmark("BM_Avx512ArithmeticPeak", BM_Peak<PeakAvx512>)
+            ->Arg(199)
+            ->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (time per call, same run):\n");
@@ -338,7 +349,8 @@ int main(int argc, char** argv)
         Ratio(reporter, std::string("BM_Avx2PathInvert/") + n,
               std::string("BM_ReferenceInvert/") + n);
     Ratio(reporter, "BM_Invert/199", "BM_LapackInverse/199");
-    Ratio(reporter, "BM_Invert/199", "BM_ArithmeticPeak/199");
+    Ratio(reporter, "BM_Invert/199", "BM_Avx512ArithmeticPeak/199");
+    Ratio(reporter, "BM_Avx2PathInvert/199", "BM_ArithmeticPeak/199");
     Ratio(reporter, "BM_ReferenceInvert/199", "BM_ReferenceStreamInL1/199");
     Ratio(reporter, "BM_ReferenceInvert/199", "BM_ArithmeticPeak/199");
     Ratio(reporter, "BM_PortableInvert/199", "BM_PortableReferenceInvert/199");
