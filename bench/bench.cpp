@@ -197,6 +197,16 @@ template <void (*peak)(int, double*)> void BM_Peak(benchmark::State& state)
     state.counters["pairs/ns"] =
         benchmark::Counter(Pairs(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
 }
+// The AVX-512 peak, where Invert has its AVX-512 path.
+void BM_Avx512Peak(benchmark::State& state)
+{
+    if (!__builtin_cpu_supports("avx512f")) {
+        state.SkipWithError("the machine has no AVX-512");
+        return;
+    }
+    BM_Peak<PeakAvx512>(state);
+}
+BENCHMARK(BM_Avx512Peak)->Name("BM_Avx512ArithmeticPeak")->Arg(199)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peak<PeakAvx2>)->Name("BM_ArithmeticPeak")->Arg(199)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peak<PeakPortable>)
     ->Name("BM_PortableArithmeticPeak")
@@ -275,7 +285,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+            if (run.iterations > 0 &&
+                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
                 seconds[run.run_name.function_name + "/" + run.run_name.args] =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
     }
@@ -335,11 +346,6 @@ int main(int argc, char** argv)
         return 0;
     }
     benchmark::Initialize(&argc, argv);
-    // The AVX-512 peak, where Invert has its AVX-512 path.
-    if (__builtin_cpu_supports("avx512f"))
-        benchmark::RegisterBenchmark("BM_Avx512ArithmeticPeak", BM_Peak<PeakAvx512>)
-            ->Arg(199)
-            ->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (time per call, same run):\n");
