@@ -190,15 +190,16 @@ INLINE bool Written(const void* from, const void* to)
 #endif
 }
 
-// The pages from `from` to `to` made present at once, where the system offers it (Linux 5.14 on),
-// instead of one page fault at each first touch; elsewhere the request fails and changes nothing.
-// The contents stay as they are. A small block has few pages to fault: the request is made only
-// for blocks of 128 KB and more (n of about 80 and more).
+// A small block has few pages to fault: its pages are made present only from 128 KB on (n of
+// about 80 and more).
 INLINE bool Large(const void* from, const void* to)
 {
     return static_cast<const char*>(to) - static_cast<const char*>(from) >= 128 * 1024;
 }
 
+// The pages from `from` to `to` made present at once, where the system offers it (Linux 5.14 on),
+// instead of one page fault at each first touch; elsewhere the request fails and changes nothing.
+// The contents stay as they are.
 INLINE void Populate(const void* from, const void* to)
 {
 #ifdef MADV_POPULATE_WRITE
@@ -254,9 +255,9 @@ INLINE void InvertByRows(int n, double (*A)[MaxDofs], double B[][MaxDofs])
 // Larger orders: the eliminations in panels.
 INLINE void InvertByPanels(int n, double (*A)[MaxDofs], double B[][MaxDofs])
 {
-    alignas(64) double P[2 * Panel][MaxDofs]; // the pivot rows of the current panel, of A and of B
-    double V[MaxDofs][Panel];                 // the forward sweep: each row's columns of the panel
-    double m[Panel];                          // the backward sweep: one row's multipliers
+    double P[2 * Panel][MaxDofs]; // the pivot rows of the current panel, of A and of B
+    double V[MaxDofs][Panel];     // the forward sweep: each row's columns of the panel
+    double m[Panel];              // the backward sweep: one row's multipliers
     double tempdouble;
     int i, k, s, t, biggest, first, last, width, count;
 
@@ -317,7 +318,7 @@ INLINE void InvertByPanels(int n, double (*A)[MaxDofs], double B[][MaxDofs])
 
 INLINE void InvertAny(int n, const double C[][MaxDofs], double B[][MaxDofs])
 {
-    alignas(64) double A[MaxDofs][MaxDofs];
+    double A[MaxDofs][MaxDofs];
     int i, j;
 
     // The working copy and the identity, their pages made present first where they are new. A's
@@ -374,8 +375,8 @@ void Invert(int n, const double C[][MaxDofs], double B[][MaxDofs])
     assert(n < MaxDofs && "the order of the matrix is beyond its storage");
     if (n < 0 || n >= MaxDofs)
         return;
-        // Eight lanes pay only once the panels do; the rows of the plain loop are too short.
 #if PLANETRUSS_AVX512_PATH
+    // Eight lanes pay only once the panels do; the rows of the plain loop are too short.
     if (n >= PanelsFrom && CPU_FEATURE_ACTIVE(AVX512F))
         return InvertAvx512(n, C, B);
 #endif
