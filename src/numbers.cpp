@@ -49,49 +49,53 @@ bool SixDigits(double v, int& digits, int& exponent)
     return false;
 }
 
+// The two-digit numbers 00 to 99, side by side.
+constexpr char Pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
+
 // "%g" of a finite non-zero value from its six digits and exponent: fixed notation for an
 // exponent from -4 to 5, else d.ddddde±XX, trailing zeros and a trailing point dropped.
 char* Compose(char* at, int digits, int exponent)
 {
     char d[6];
+    std::memcpy(d, Pairs + 2 * (digits / 10000), 2);
+    std::memcpy(d + 2, Pairs + 2 * (digits / 100 % 100), 2);
+    std::memcpy(d + 4, Pairs + 2 * (digits % 100), 2);
     int count = 6;
-    for (int i = 5; i >= 0; i--, digits /= 10)
-        d[i] = static_cast<char>('0' + digits % 10);
     while (d[count - 1] == '0')
         count--;
-    if (exponent >= -4 && exponent <= 5) {
-        if (exponent < 0) {
-            *at++ = '0';
+    if (exponent >= 0 && exponent <= 5) {
+        const int whole = exponent + 1;
+        std::memcpy(at, d, whole);
+        at += whole;
+        if (count > whole) {
             *at++ = '.';
-            for (int i = -1; i > exponent; i--)
-                *at++ = '0';
-            for (int i = 0; i < count; i++)
-                *at++ = d[i];
-            return at;
-        }
-        for (int i = 0; i <= exponent; i++)
-            *at++ = d[i];
-        if (count > exponent + 1) {
-            *at++ = '.';
-            for (int i = exponent + 1; i < count; i++)
-                *at++ = d[i];
+            std::memcpy(at, d + whole, count - whole);
+            at += count - whole;
         }
         return at;
+    }
+    if (exponent < 0 && exponent >= -4) {
+        std::memcpy(at, "0.000", 1 - exponent);
+        at += 1 - exponent;
+        std::memcpy(at, d, count);
+        return at + count;
     }
     *at++ = d[0];
     if (count > 1) {
         *at++ = '.';
-        for (int i = 1; i < count; i++)
-            *at++ = d[i];
+        std::memcpy(at, d + 1, count - 1);
+        at += count - 1;
     }
     *at++ = 'e';
     *at++ = exponent < 0 ? '-' : '+';
     const int e = exponent < 0 ? -exponent : exponent;
     if (e >= 100)
         *at++ = static_cast<char>('0' + e / 100);
-    *at++ = static_cast<char>('0' + e / 10 % 10);
-    *at++ = static_cast<char>('0' + e % 10);
-    return at;
+    std::memcpy(at, Pairs + 2 * (e % 100), 2);
+    return at + 2;
 }
 
 } // namespace
