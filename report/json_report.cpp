@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "study.h"
 #include "texts.h"
 
 #include <cmath>
@@ -115,12 +116,17 @@ const char* TensionsState(TensionsFile state)
 
 } // namespace
 
-void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture)
+void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture,
+                     const NumberStyle& style, const Study* study)
 {
     nulls = 0;
     out << "{\n  \"program\": \"planetruss-report\",\n  \"version\": "
         << JsonString(PLANETRUSS_VERSION) << ",\n  \"folder\": " << JsonString(FolderPath(r.folder))
         << ",\n";
+    // null for each where the units are those of the input, unnamed.
+    const Units& units = style.units;
+    out << "  \"units\": {\"force\": " << (units.given ? JsonString(units.force) : "null")
+        << ", \"length\": " << (units.given ? JsonString(units.length) : "null") << "},\n";
     Nodes(out, r);
     Members(out, r);
     Forces(out, "loads", r.loads);
@@ -134,6 +140,8 @@ void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& pic
         << ",\n  \"tensions_sentence\": " << JsonString(TensionsSentence(r))
         << ",\n  \"picture\": " << JsonString(picture.file)
         << ",\n  \"magnification\": " << Num(picture.magnification)
-        << ",\n  \"magnification_chosen\": " << (picture.chosen ? "true" : "false")
-        << ",\n  \"non_finite_numbers_as_null\": " << nulls << "\n}\n";
+        << ",\n  \"magnification_chosen\": " << (picture.chosen ? "true" : "false") << ",\n";
+    if (study != nullptr)
+        nulls += WriteStudyJson(out, *study);
+    out << "  \"non_finite_numbers_as_null\": " << nulls << "\n}\n";
 }

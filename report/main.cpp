@@ -11,10 +11,12 @@
 #include "report.h"
 #include "results.h"
 #include "run.h"
+#include "study.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
 const char* const ProgramName = "planetruss-report";
 
@@ -27,17 +29,26 @@ int main(int argc, char** argv)
     OpenInputs(options.folder);
     ReadInput();
     Analyse();
+    CheckPath(options.study);
     const Results results = GatherResults(options.folder);
     const bool chosen = options.magnify < 0;
-    const PictureInfo picture{InFolder(options.folder, (options.picture + ".svg").c_str()),
-                              chosen ? ChooseMagnification(results) : options.magnify, chosen};
-    WritePicture(results, picture);
-    if (options.json)
-        WriteJsonReport(std::cout, results, picture);
-    else
-        WriteTextReport(std::cout, results, picture);
-    std::cout.flush();
+    const PictureInfo picture{
+        options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {}};
+    Study study;
+    Pictures pictures;
+    RunStudy(options, results, picture, study, pictures);
+    // The report is formatted while the pictures are drawn and written, and goes out after them.
+    pictures.Open();
+    std::ostringstream report;
+    if (options.json) {
+        WriteJsonReport(report, results, picture, options.style, &study);
+    } else {
+        WriteTextReport(report, results, picture, options.style);
+        WriteStudyText(report, study, options.style);
+    }
+    pictures.Write();
+    std::cout << report.str() << std::flush;
     if (!std::cout)
         Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
-    return results.untrusted ? 3 : 0;
+    return results.untrusted || study.untrusted ? 3 : 0;
 }

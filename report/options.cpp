@@ -1,15 +1,21 @@
 #include "options.h"
 
+#include "inputs.h"
 #include "messages.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace {
 
-const char* const Usage = "usage: planetruss-report [--json] [--output NAME] [--magnify F] [DIR]\n";
+const char* const Usage =
+    "usage: planetruss-report [--json] [--units FORCE,LENGTH] [--digits N] [--output PATH]\n"
+    "                         [--magnify F] [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
+    "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
+    "                         [--influence-members LIST] [--train P1@0,P2@S2,...] [DIR]\n";
 
 const char* const Help =
     "Reads members.txt, nodes.txt, loads.txt and supports.txt in DIR (default: the current\n"
@@ -19,21 +25,35 @@ const char* const Help =
     "a picture of the forces and the deflected shape goes to DIR/report.svg. planetruss's own\n"
     "files are never written.\n"
     "\n"
-    "  --json         the report as one JSON document\n"
-    "  --output NAME  write the picture to DIR/NAME.svg\n"
-    "  --magnify F    draw displacements F times their size (default: the largest at 1/15\n"
-    "                 of the truss's size)\n"
-    "  --help         this text\n"
-    "  --version      the version\n"
+    "  --json                the report as one JSON document (every number exact)\n"
+    "  --units FORCE,LENGTH  the units of the input, e.g. kN,m or N,mm, for the headings and\n"
+    "                        the picture (default: the input's own, unnamed)\n"
+    "  --digits N            significant digits of the text report and the picture (default 4)\n"
+    "  --output PATH         write the picture to PATH (.svg added when missing; a relative\n"
+    "                        PATH is taken from DIR; default DIR/report.svg)\n"
+    "  --magnify F           draw the deflected shape F times its displacements, 0 for none\n"
+    "                        (default: the largest at about 10% of the truss's depth)\n"
+    "  --case NAME=FILE      a load case: FILE (taken from DIR when relative) in loads.txt's\n"
+    "                        format; loads.txt is the case \"loads\"; a picture DIR/NAME.svg\n"
+    "  --combination NAME=EXPR\n"
+    "                        a factored sum of cases, e.g. ULS=1.35*dead+1.5*snow; the\n"
+    "                        envelope (DIR/envelope.svg) is over the combinations when there\n"
+    "                        are any, otherwise over the cases\n"
+    "  --influence PATH      influence lines of a unit load travelling along the nodes PATH,\n"
+    "                        e.g. 0-6 or 0,1,2,3; drawn in DIR/influence.svg\n"
+    "  --influence-direction D\n"
+    "                        the unit load's direction: x, y (upwards), -x or -y (default)\n"
+    "  --influence-members LIST\n"
+    "                        the members influence.svg draws (default: the six of largest\n"
+    "                        ordinate)\n"
+    "  --train P1@0,P2@S2,...\n"
+    "                        axle loads along the unit load and their distances behind the\n"
+    "                        first axle, moved both ways along PATH; enters the envelope\n"
+    "  --help                this text\n"
+    "  --version             the version\n"
     "\n"
     "Exit status: 0 success, 3 results given but a warning says they cannot be trusted,\n"
     "1 bad input or a file that cannot be written, 2 bad usage.\n";
-
-// The fault, then the usage line, with status 2.
-[[noreturn]] void BadUsage(const std::string& what)
-{
-    Fail(what + '\n' + std::string(Usage, std::strlen(Usage) - 1), 2);
-}
 
 double Magnification(const char* text)
 {
@@ -44,15 +64,73 @@ double Magnification(const char* text)
     return value;
 }
 
-std::string PictureName(std::string name)
+// "kN,m": two short words, without spaces or control characters.
+Units UnitNames(const char* text)
 {
-    const std::string suffix = ".svg";
-    if (name.size() > suffix.size() &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        name.resize(name.size() - suffix.size());
-    if (name.empty() || name.find('/') != std::string::npos)
-        BadUsage("--output: \"" + name + "\" is not a file name (no folder, not empty)");
-    return name;
+    const std::string value = text;
+    const size_t comma = value.find(',');
+    Units units{value.substr(0, comma), comma == std::string::npos ? "" : value.substr(comma + 1),
+                true};
+    const auto word = [](const std::string& w) {
+        if (w.empty() || w.size() > 16)
+            return false;
+        for (const char c : w)
+            if (static_cast<unsigned char>(c) <= ' ' || c == ',' || c == 0x7f)
+                return false;
+        return true;
+    };
+    if (!word(units.force) || !word(units.length))
+        BadUsage(std::string("--units: \"") + text +
+                 "\" is not two short words FORCE,LENGTH (e.g. kN,m)");
+    return units;
+}
+
+int Digits(const char* text)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > 17)
+        BadUsage(std::string("--digits: \"") + text + "\" is not a whole number from 1 to 17");
+    return static_cast<int>(value);
+}
+
+namespace fs = std::filesystem;
+
+// The entry a path names: its folder's real path and its own name. A link at the end is not
+// followed: the picture replaces such a link and never writes through it.
+fs::path Entry(const fs::path& path)
+{
+    std::error_code error;
+    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const fs::path real = fs::canonical(parent, error);
+    return (error ? parent : real) / path.filename();
+}
+
+// The picture's path: `name` with ".svg" added where it has no extension, taken from the folder
+// when relative. It must lie in a folder that exists, and never be an input or a file of
+// planetruss, however it is spelled, nor the file that one of them links to.
+std::string PicturePath(const std::string& folder, std::string name)
+{
+    if (name.empty() || name.back() == '/' || fs::path(name).filename() == "." ||
+        fs::path(name).filename() == "..")
+        BadUsage("--output: \"" + name + "\" is not a file name");
+    if (!fs::path(name).has_extension())
+        name += ".svg";
+    const fs::path path =
+        fs::path(name).is_absolute() ? fs::path(name) : fs::path(InFolder(folder, name.c_str()));
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return path.string(); // the run stops at the folder, with its own message
+    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(parent, error))
+        BadUsage("--output: \"" + name + "\": the folder " + parent.string() + " does not exist");
+    for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
+                             "MemberTensions.txt", "structure.dxf"})
+        if (Entry(path) == Entry(fs::path(folder) / kept) ||
+            Entry(path) == fs::weakly_canonical(fs::path(folder) / kept, error))
+            BadUsage("--output: \"" + name + "\" is " + kept +
+                     " of the truss, which the report never writes");
+    return path.string();
 }
 
 // The value of an option, given as the next argument or after "=".
@@ -67,9 +145,15 @@ const char* Value(int argc, char** argv, int& i, const char* inline_value)
 
 } // namespace
 
+void BadUsage(const std::string& what)
+{
+    Fail(what + '\n' + std::string(Usage, std::strlen(Usage) - 1), 2);
+}
+
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
+    options.picture = "report";
     bool folderGiven = false, optionsEnded = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -96,14 +180,22 @@ Options ParseOptions(int argc, char** argv)
         } else if (arg == "--json" && inline_value == nullptr) {
             options.json = true;
         } else if (arg == "--output") {
-            options.picture = PictureName(Value(argc, argv, i, inline_value));
+            options.picture = Value(argc, argv, i, inline_value);
+        } else if (arg == "--units") {
+            options.style.units = UnitNames(Value(argc, argv, i, inline_value));
+        } else if (arg == "--digits") {
+            options.style.digits = Digits(Value(argc, argv, i, inline_value));
         } else if (arg == "--magnify") {
             options.magnify = Magnification(Value(argc, argv, i, inline_value));
+        } else if (IsStudyOption(arg)) {
+            StudyOption(options.study, arg, Value(argc, argv, i, inline_value));
         } else {
             BadUsage("unknown option \"" + std::string(argv[i]) + "\"");
         }
     }
     if (options.folder.empty())
         BadUsage("the folder name is empty");
+    CheckStudyOptions(options.study);
+    options.picture = PicturePath(options.folder, options.picture);
     return options;
 }

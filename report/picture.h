@@ -1,13 +1,26 @@
-// The picture: a standalone SVG of the forces, the deflected shape or a mechanism's motion,
-// the supports, loads and reactions, drawn in pixels whatever the model's units.
+// The picture: a standalone SVG of the truss's axial forces on its undeflected geometry, with
+// the deflected shape (or a mechanism's motion) as a thin dashed overlay, the supports, loads
+// and reactions. Its width and height give the print size in millimetres, at most A3 landscape
+// within its margins (400 mm x 277 mm), 160 mm wide unless the truss needs more; inside, one
+// user unit of the viewBox is 0.1 mm, and every text is at least 5 pt at that size.
+//
+// One picture per load case: PictureSvg(case's results, {file, magnification, chosen,
+// "load case 2: wind"}, style, note). An envelope picture: the same with `envelope` filled, one
+// governing tension and compression per member (see PictureInfo in report.h).
 #pragma once
 
+#include "numbers_for_people.h"
 #include "report.h"
 
 // The magnification that draws the largest displacement, or a mechanism's largest motion, at
-// about 1/15 of the truss's size: 1, 2 or 5 times a power of ten, rounded down. 0 when nothing
-// moves or a displacement is not a finite number.
+// about 10% of the truss's smaller overall dimension (its depth, for a girder; its size when
+// every node lies on one line): that fraction rounded down to 1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6
+// or 8 times a power of ten. 0 when nothing moves or a displacement is not a finite number.
 double ChooseMagnification(const Results& r);
 
-// Writes the picture to picture.file; a file that cannot be written ends the run with status 1.
-void WritePicture(const Results& r, const PictureInfo& picture);
+// The picture's document, for picture.file. Whatever cannot be drawn (a coordinate or
+// displacement that is not finite, or too large to place) is left out; the legend says so, and
+// so does `note`, for standard error (left as it is when nothing is left out). It reads nothing
+// but its arguments and writes nothing, so that several can be drawn at once.
+std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style,
+                       std::string& note);

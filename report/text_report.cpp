@@ -1,51 +1,97 @@
 #include "report.h"
 
 #include "model.h"
-#include "numbers.h"
 #include "texts.h"
 
 #include <cmath>
 
 namespace {
 
+// Characters, not bytes: a unit may be "µm".
+size_t Shown(const std::string& text)
+{
+    size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    return count;
+}
+
 std::string Right(const std::string& text, size_t width)
 {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    const size_t shown = Shown(text);
+    return shown >= width ? text : std::string(width - shown, ' ') + text;
 }
 
-// A mechanism's displacements, and so its reactions and sums, are not defined: where they come
-// out not finite, the tables say so in words.
-bool undefinedInWords = false;
+// The largest magnitudes of each kind, against which a value is rounding noise.
+struct Largest {
+    double coordinate = 0, displacement = 0, length = 0, EA = 0, force = 0, elongation = 0;
+    double load = 0; // of the loads and reactions
+    double moment = 0;
+};
 
-std::string Value(double value)
+Largest LargestOfEachKind(const Results& r)
 {
-    return undefinedInWords && !std::isfinite(value) ? "not defined" : NumberString(value);
+    Largest k;
+    for (const NodeResult& n : r.nodes) {
+        k.coordinate = std::fmax(k.coordinate, std::fmax(std::fabs(n.x), std::fabs(n.y)));
+        k.displacement = std::fmax(k.displacement, std::fmax(std::fabs(n.ux), std::fabs(n.uy)));
+    }
+    for (const MemberResult& m : r.members) {
+        k.length = std::fmax(k.length, std::fabs(m.length));
+        k.EA = std::fmax(k.EA, std::fabs(m.EA));
+        k.force = std::fmax(k.force, std::fabs(m.force));
+        k.elongation = std::fmax(k.elongation, std::fabs(m.elongation));
+    }
+    for (const std::vector<DofForce>* list : {&r.loads, &r.reactions})
+        for (const DofForce& f : *list)
+            k.load = std::fmax(k.load, std::fabs(f.force));
+    k.moment = k.load * k.coordinate;
+    return k;
 }
 
-std::string Number(double value, size_t width = 13) { return Right(Value(value), width); }
+// Numbers of one report: the style, and the largest values of each kind. A mechanism's
+// displacements, and so its reactions and sums, are not defined: where they come out not
+// finite, the tables say so in words.
+struct Writer {
+    const NumberStyle& style;
+    Largest largest;
+    bool undefinedInWords;
+    std::string operator()(double value, double kind) const
+    {
+        if (undefinedInWords && !std::isfinite(value))
+            return "not defined";
+        return Readable(value, kind, style.digits);
+    }
+    std::string Number(double value, double kind, size_t width = 13) const
+    {
+        return Right((*this)(value, kind), width);
+    }
+    std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
+};
 
 std::string Integer(int value, size_t width) { return Right(std::to_string(value), width); }
 
-// "T" for tension, "C" for compression, nothing for zero or a value that is not a number.
-const char* Sense(double force) { return force > 0 ? " T" : force < 0 ? " C" : "  "; }
-
-void Title(std::ostream& out, const Results& r)
+void Title(std::ostream& out, const Results& r, const Writer& w)
 {
     out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(FolderPath(r.folder))
         << '\n'
         << Plural(r.nodes.size(), "node", "nodes") << ", "
         << Plural(r.members.size(), "member", "members") << ", "
         << Plural(r.loads.size(), "load", "loads") << ", "
-        << Plural(r.reactions.size(), "restrained direction", "restrained directions") << '\n';
+        << Plural(r.reactions.size(), "restrained direction", "restrained directions") << '\n'
+        << UnitsSentence(w.style.units) << '\n';
 }
 
-void NodeTable(std::ostream& out, const Results& r)
+void NodeTable(std::ostream& out, const Results& r, const Writer& w)
 {
+    const std::string length = w.Unit("length");
     out << "\nNodes\n"
-        << "  node            x            y           ux           uy  restrained\n";
+        << "  node" << Right("x" + length, 13) << Right("y" + length, 13)
+        << Right("ux" + length, 13) << Right("uy" + length, 13) << "  restrained\n";
+    const Largest& k = w.largest;
     for (const NodeResult& n : r.nodes) {
-        out << Integer(n.node, 6) << Number(n.x) << Number(n.y) << Number(n.ux) << Number(n.uy)
-            << ' ';
+        out << Integer(n.node, 6) << w.Number(n.x, k.coordinate) << w.Number(n.y, k.coordinate)
+            << w.Number(n.ux, k.displacement) << w.Number(n.uy, k.displacement) << ' ';
         for (int d = 0; d <= 1; d++)
             if (n.fixed[d])
                 out << ' ' << DirectionName(d);
@@ -53,45 +99,54 @@ void NodeTable(std::ostream& out, const Results& r)
     }
 }
 
-void MemberTable(std::ostream& out, const Results& r)
+void MemberTable(std::ostream& out, const Results& r, const Writer& w)
 {
-    out << "\nMembers (force positive in tension: T tension, C compression)\n"
-        << "member  end 0  end 1       length           EA          force       elongation\n";
+    const std::string length = w.Unit("length"), force = w.Unit("force");
+    out << "\nMembers (T tension, C compression)\n"
+        << "member  end 0  end 1" << Right("length" + length, 13) << Right("EA" + force, 13)
+        << Right("force" + force, 15) << Right("elongation" + length, 17) << '\n';
+    const Largest& k = w.largest;
     for (const MemberResult& m : r.members)
         out << Integer(m.member, 6) << Integer(m.end[0], 7) << Integer(m.end[1], 7)
-            << Number(m.length) << Number(m.EA) << Number(m.force, 15) << Sense(m.force)
-            << Number(m.elongation, 15) << '\n';
+            << w.Number(m.length, k.length) << w.Number(m.EA, k.EA)
+            << Right(w.undefinedInWords && !std::isfinite(m.force)
+                         ? "not defined"
+                         : ForceText(m.force, k.force, w.style.digits),
+                     15)
+            << w.Number(m.elongation, k.elongation, 17) << '\n';
 }
 
-void ReactionTable(std::ostream& out, const Results& r)
+void ReactionTable(std::ostream& out, const Results& r, const Writer& w)
 {
-    out << "\nReactions (the supports' forces on the structure)\n"
-        << "  node  direction          force\n";
+    out << "\nReactions (the supports' forces on the structure, + along x or y)\n"
+        << "  node  direction" << Right("force" + w.Unit("force"), 15) << '\n';
     for (const DofForce& f : r.reactions)
         out << Integer(f.node, 6) << "  " << DirectionName(f.direction) << "        "
-            << Number(f.force, 15) << '\n';
+            << w.Number(f.force, w.largest.load, 15) << '\n';
 }
 
-void EquilibriumCheck(std::ostream& out, const Results& r)
+void EquilibriumCheck(std::ostream& out, const Results& r, const Writer& w)
 {
     const Equilibrium& e = r.equilibrium;
+    const Largest& k = w.largest;
+    const std::string force = w.Unit("force");
     out << "\nEquilibrium of the loads and reactions\n"
-        << "  sum of forces in x:        " << Value(e.sum[0]) << '\n'
-        << "  sum of forces in y:        " << Value(e.sum[1]) << '\n'
-        << "  moment about the origin:   " << Value(e.moment) << '\n'
-        << "  largest out-of-balance force at a free node: ";
+        << "  sum of forces in x" << force << ":  " << w(e.sum[0], k.load) << '\n'
+        << "  sum of forces in y" << force << ":  " << w(e.sum[1], k.load) << '\n'
+        << "  moment about the origin" << w.Unit("moment") << ":  " << w(e.moment, k.moment) << '\n'
+        << "  largest out-of-balance force at a free node" << force << ": ";
     if (e.residualdof < 0) {
         out << "none (no free degree of freedom)\n";
         return;
     }
-    if (undefinedInWords && !std::isfinite(e.residual)) {
+    if (w.undefinedInWords && !std::isfinite(e.residual)) {
         out << "not defined\n";
         return;
     }
-    out << NumberString(e.residual) << " (node " << e.residualdof / 2 << " "
+    out << w(e.residual, 0) << " (node " << e.residualdof / 2 << " "
         << DirectionName(e.residualdof % 2) << ")";
     if (e.largestload > 0)
-        out << ", " << NumberString(e.residual / e.largestload) << " of the largest load";
+        out << ", " << w(e.residual / e.largestload, 0) << " of the largest load";
     out << '\n';
 }
 
@@ -106,7 +161,7 @@ void Warnings(std::ostream& out, const Results& r)
         out << "  " << CleanText(w) << '\n';
 }
 
-void MechanismMode(std::ostream& out, const Results& r)
+void MechanismMode(std::ostream& out, const Results& r, const Writer& w)
 {
     if (!r.mechanism)
         return;
@@ -114,29 +169,30 @@ void MechanismMode(std::ostream& out, const Results& r)
            "move, and how far relative to the largest motion:\n";
     for (const DofForce& move : r.moves)
         out << "  node " << move.node << " in " << DirectionName(move.direction) << ": "
-            << NumberString(move.force) << '\n';
+            << w(move.force, 1) << '\n';
 }
 
 } // namespace
 
-void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture)
+void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture,
+                     const NumberStyle& style)
 {
-    undefinedInWords = r.mechanism;
-    Title(out, r);
-    NodeTable(out, r);
-    MemberTable(out, r);
-    ReactionTable(out, r);
-    EquilibriumCheck(out, r);
+    const Writer w{style, LargestOfEachKind(r), r.mechanism};
+    Title(out, r, w);
+    NodeTable(out, r, w);
+    MemberTable(out, r, w);
+    ReactionTable(out, r, w);
+    EquilibriumCheck(out, r, w);
     Warnings(out, r);
-    MechanismMode(out, r);
+    MechanismMode(out, r, w);
     out << '\n' << TensionsSentence(r) << '\n';
     out << "Picture: " << CleanText(picture.file);
     if (r.mechanism)
         out << " (the mechanism's motion drawn instead of the deflection)";
     else if (picture.magnification > 0)
-        out << " (deflections \u00d7 " << G(picture.magnification, 6) << ")";
+        out << " (deflected shape \u00d7 " << Readable(picture.magnification, 0, 6) << ")";
     else
-        out << " (deflections not drawn)";
+        out << " (deflected shape not drawn)";
     out << '\n';
 }
 

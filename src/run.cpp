@@ -33,6 +33,7 @@ void Analyse()
     CheckFreeDofs();
     SolveDisplacements();
     CheckStability();
+    CheckSmallDisplacements();
     CheckTensions();
     CheckDrawing();
 }

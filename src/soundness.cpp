@@ -1,6 +1,6 @@
 // The warnings for results that cannot be trusted: members and degrees of freedom that the
-// arithmetic cannot represent, mechanisms and ill-conditioning, and numbers that will not be
-// finite in the files.
+// arithmetic cannot represent, mechanisms and ill-conditioning, displacements too large for a
+// linear analysis, and numbers that will not be finite in the files.
 #include "soundness.h"
 
 #include "MatrixInvert.h"
@@ -64,36 +64,34 @@ std::string Subject(const char* one, const char* many)
 // squares of tiny projections, or the cube of a length, can also leave the range of a double.
 void CheckMembers()
 {
-    for (Member = 0; Member <= LastMember; Member++) {
-        const std::string name = "member " + std::to_string(Member);
-        const double cube = L[Member] * L[Member] * L[Member];
-        if (xDiff[0][Member] == 0 && xDiff[1][Member] == 0)
-            Warn(name + " has zero length (nodes " + std::to_string(End[0][Member]) + " and " +
-                 std::to_string(End[1][Member]) +
+    for (int m = 0; m <= LastMember; m++) {
+        const std::string name = "member " + std::to_string(m);
+        const double cube = L[m] * L[m] * L[m];
+        if (xDiff[0][m] == 0 && xDiff[1][m] == 0)
+            Warn(name + " has zero length (nodes " + std::to_string(End[0][m]) + " and " +
+                 std::to_string(End[1][m]) +
                  " coincide); its stiffness and tension are not numbers");
-        else if (L[Member] == 0)
+        else if (L[m] == 0)
             Warn(name + " is too short for double arithmetic: its projections " +
-                 NumberString(xDiff[0][Member]) + " and " + NumberString(xDiff[1][Member]) +
+                 NumberString(xDiff[0][m]) + " and " + NumberString(xDiff[1][m]) +
                  " square to zero, so its length comes out 0 and its stiffness and tension are "
                  "not numbers");
-        else if (!std::isfinite(L[Member]))
+        else if (!std::isfinite(L[m]))
             Warn(name + " is too long for double arithmetic: its projections " +
-                 NumberString(xDiff[0][Member]) + " and " + NumberString(xDiff[1][Member]) +
+                 NumberString(xDiff[0][m]) + " and " + NumberString(xDiff[1][m]) +
                  " square beyond the range of a double, so it adds no stiffness");
         else if (cube == 0)
             Warn(name + " is too short for double arithmetic: the cube of its length " +
-                 NumberString(L[Member]) + " underflows to zero, so its stiffness is not finite");
-        else if (EA[Member] != 0 && !std::isfinite(cube))
+                 NumberString(L[m]) + " underflows to zero, so its stiffness is not finite");
+        else if (EA[m] != 0 && !std::isfinite(cube))
             Warn(name + " is too long for double arithmetic: the cube of its length " +
-                 NumberString(L[Member]) + " overflows, so it adds no stiffness");
-        else if (EA[Member] != 0 && EA[Member] / cube == 0)
-            Warn("the stiffness EA/L³ of " + name + " (EA " + NumberString(EA[Member]) +
-                 ", length " + NumberString(L[Member]) +
-                 ") underflows to zero, so it adds no stiffness");
-        else if (EA[Member] != 0 && !std::isfinite(EA[Member] / cube))
-            Warn("the stiffness EA/L³ of " + name + " (EA " + NumberString(EA[Member]) +
-                 ", length " + NumberString(L[Member]) +
-                 ") overflows, so its stiffness is not finite");
+                 NumberString(L[m]) + " overflows, so it adds no stiffness");
+        else if (EA[m] != 0 && EA[m] / cube == 0)
+            Warn("the stiffness EA/L³ of " + name + " (EA " + NumberString(EA[m]) + ", length " +
+                 NumberString(L[m]) + ") underflows to zero, so it adds no stiffness");
+        else if (EA[m] != 0 && !std::isfinite(EA[m] / cube))
+            Warn("the stiffness EA/L³ of " + name + " (EA " + NumberString(EA[m]) + ", length " +
+                 NumberString(L[m]) + ") overflows, so its stiffness is not finite");
     }
 }
 
@@ -101,20 +99,19 @@ void CheckMembers()
 // freedom; when such members are there, its zero diagonal comes from the arithmetic.
 void CheckFreeDofs()
 {
-    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
-        if (Fixed[this_dof] != 0 || K[this_dof][this_dof] != 0)
+    for (int d = 0; d <= last_dof; d++) {
+        if (Fixed[d] != 0 || K[d][d] != 0)
             continue;
         StartList();
-        for (Member = 0; Member <= LastMember; Member++)
-            if ((End[0][Member] == this_dof / 2 || End[1][Member] == this_dof / 2) &&
-                EA[Member] != 0 && xDiff[this_dof % 2][Member] != 0)
-                List(std::to_string(Member));
-        const std::string node = "node " + std::to_string(this_dof / 2);
+        for (int m = 0; m <= LastMember; m++)
+            if ((End[0][m] == d / 2 || End[1][m] == d / 2) && EA[m] != 0 && xDiff[d % 2][m] != 0)
+                List(std::to_string(m));
+        const std::string node = "node " + std::to_string(d / 2);
         if (listedcount == 0)
-            Warn(node + " is held by no member in the " + Axis(this_dof) +
+            Warn(node + " is held by no member in the " + Axis(d) +
                  " direction and has no support");
         else
-            Warn(node + " has no stiffness in the " + Axis(this_dof) + " direction and no " +
+            Warn(node + " has no stiffness in the " + Axis(d) + " direction and no " +
                  "support: " + (listedcount > 1 ? "members " : "member ") + ListText() +
                  (listedcount > 1 ? " reach" : " reaches") + " it there, but the stiffness " +
                  "comes to zero in double arithmetic");
@@ -123,270 +120,322 @@ void CheckFreeDofs()
 
 namespace {
 
-// The unit of rounding of a double. The solution keeps about -log10(Condition × Rounding)
-// correct digits, a bound that the error of the forces misses by up to a digit either way.
+// How much a structure can be trusted, whatever its loads, is measured by the condition number
+// of K scaled node by node: S = D^-1/2 K D^-1/2, where D gives both degrees of freedom of a node
+// the mean of its free diagonal entries (1 where restrained, as the support's row is). The
+// solution keeps about -log10(Condition × Rounding) correct digits.
+//
+// One factor for x and y at a node removes the units and the spread of the rigidities, as a
+// scaling of each direction by its own diagonal does, but it leaves a node that its members hold
+// in one direction only as weak in the other as it is: a node on a straight line, held across
+// it only by a rise of e, keeps a stiffness of e² of the node's. Scaled direction by direction,
+// that stiffness looked as large as any other when the line lay along an axis, and was lost in
+// the rounding of K when it did not. The norm takes each node's 2 × 2 block of S as one entry,
+// measured by its Frobenius norm (the largest sum of a block row), and turning the structure
+// turns each block alike on both sides, which leaves that norm as it is: the figure, and so the
+// verdict, is the same at any angle, at any position and in any units. A node held along one
+// line by stiff members and across it by soft ones counts as weak in the same way: laid along
+// an axis its digits happen to survive, turned they are lost (chords of 1e10 on a web of 1,
+// turned 45°, have forces wrong by 3e-5), and the verdict is the structure's, not the angle's.
+//
+// The same figure bounds what the rounding of the input does. Moving each end of a member by a
+// rounding unit of its length (2^-53 L) turns it by up to 2^-52 and changes its terms in K by as
+// much of EA/L, and EA's own rounding by half that; EA/L is at most twice the scale of a node
+// free in both directions, so the results change by at most a few Rounding × Condition. A node held
+// across a line by a rise of a rounding unit has a stiffness that this can change wholly, and its
+// Condition is 1/Rounding or more: a mechanism, as its exact twin is.
+//
+// The bound cannot see every error of the arithmetic: elimination with partial pivoting is not
+// invariant under the scaling, and its error follows the size of K as a whole. So every
+// solution is also checked by one step of iterative refinement: the residual Load - K delta in
+// long double, so that its own rounding stays far below it, and the correction Flex × residual.
+// A correction above a millionth of the largest displacement, or a change of the forces above a
+// millionth of the largest force, is the same warning.
 constexpr double Rounding = DBL_EPSILON / 2;
 // Fewer digits than this by the bound, and the printed digits cannot be trusted, whatever the
-// loads. From there to CheckedDigits the bound cannot tell, and the error of these results
-// decides: above a millionth of the largest, it is warned about. Measured on 150 strips with
-// rigidities over ten to fourteen orders of magnitude against a solve in 50 digits, this
-// warned every one whose forces were wrong by more than 5e-6 of the largest and one whose
-// forces were right to 3e-7.
+// loads; above it, the error of these results decides.
 constexpr double TrustedDigits = 5;
-constexpr double CheckedDigits = 6;
 constexpr double ResultTolerance = 1e-6;
-// Fewer than this, and the structure is taken for a mechanism. Rounding leaves the smallest
-// pivot of a singular K near Rounding times its column, and so a bound of no digits: singular
-// trusses, rotated, jittered and with rigidities over fourteen orders of magnitude, measured
-// at most -0.2.
+// Fewer than this, and the structure is taken for a mechanism: a singular K keeps no digit,
+// rounding leaving its smallest pivot near Rounding times its column.
 constexpr double MechanismDigits = 1;
 
-// Supports and members meet in K with different units (a support row is 1, a member term is a
-// stiffness), and rigidities may span many orders of magnitude. Scaled to a unit diagonal,
-// S = D^-1/2 K D^-1/2 with D the diagonal of K, the matrix depends on neither, and its
-// condition number says how many digits the solution keeps.
-double Root[MaxDofs]; // square root of |K[i][i]|
-double Condition; // 1-norm condition number of S: ‖S‖₁ ‖S⁻¹‖₁, S⁻¹ = D^1/2 Flex D^1/2
-
-// The inverse the mode is taken from: Flex, or where Flex is not finite, the inverse of K with
-// a little stiffness added along its diagonal.
-double Shifted[MaxDofs][MaxDofs];
-const double (*Inverse)[MaxDofs] = Flex;
-double Force[MaxDofs]; // D × the mode, the force that the power method inverts
-
-// What the mechanism does, in words.
-std::string Motion;
+double Scale[MaxDofs]; // D: the scale of the node of each degree of freedom, 1 where restrained
+double Root[MaxDofs];  // its square root
+double Condition; // ‖S‖ ‖S⁻¹‖ in the norm of the node blocks, S⁻¹ = D^1/2 Flex D^1/2
 
 bool BlockFinite(const double M[][MaxDofs])
 {
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        for (that_dof = 0; that_dof <= last_dof; that_dof++)
-            if (!std::isfinite(M[this_dof][that_dof]))
+    for (int r = 0; r <= last_dof; r++)
+        for (int c = 0; c <= last_dof; c++)
+            if (!std::isfinite(M[r][c]))
                 return false;
     return true;
 }
 
-void ScaleToUnitDiagonal()
+void ChooseNodeScales()
 {
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        Root[this_dof] = std::sqrt(std::fabs(K[this_dof][this_dof]));
+    for (int n = 0; n <= LastNode; n++) {
+        double sum = 0;
+        int unheld = 0;
+        for (int d = 2 * n; d <= 2 * n + 1; d++)
+            if (Fixed[d] == 0) {
+                sum += std::fabs(K[d][d]);
+                unheld++;
+            }
+        for (int d = 2 * n; d <= 2 * n + 1; d++) {
+            Scale[d] = Fixed[d] == 0 ? sum / unheld : 1;
+            Root[d] = std::sqrt(Scale[d]);
+        }
+    }
 }
 
-// A zero diagonal or an inverse that is not finite is a singular K.
+// The norm of D^-1/2 M D^-1/2 (or of D^1/2 M D^1/2 for an inverse) in node blocks.
+double NodeBlockNorm(const double M[][MaxDofs], bool inverse)
+{
+    double factor[MaxDofs] = {};
+    for (int d = 0; d <= last_dof; d++)
+        factor[d] = inverse ? Root[d] : 1 / Root[d];
+    double norm = 0;
+    for (int a = 0; a <= LastNode; a++) {
+        double row = 0;
+        for (int b = 0; b <= LastNode; b++) {
+            double block = 0;
+            for (int r = 2 * a; r <= 2 * a + 1; r++)
+                for (int c = 2 * b; c <= 2 * b + 1; c++) {
+                    const double s = M[r][c] * factor[r] * factor[c];
+                    block += s * s;
+                }
+            row += std::sqrt(block);
+        }
+        norm = std::fmax(norm, row);
+    }
+    return norm;
+}
+
+// A node without scale or an inverse that is not finite is a singular K.
 void EstimateCondition()
 {
     Condition = HUGE_VAL;
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        if (Root[this_dof] == 0)
+    for (int d = 0; d <= last_dof; d++)
+        if (Root[d] == 0)
             return;
     if (!BlockFinite(Flex))
         return;
-    // S is symmetric (to rounding), so its row sums give the 1-norm, read in storage order.
-    double norm = 0, inversenorm = 0;
-    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
-        double row = 0, inverserow = 0;
-        for (that_dof = 0; that_dof <= last_dof; that_dof++) {
-            row += std::fabs(K[this_dof][that_dof] / Root[this_dof] / Root[that_dof]);
-            inverserow += std::fabs(Flex[this_dof][that_dof] * Root[this_dof]) * Root[that_dof];
-        }
-        norm = std::fmax(norm, row);
-        inversenorm = std::fmax(inversenorm, inverserow);
-    }
-    Condition = norm * inversenorm;
+    Condition = NodeBlockNorm(K, false) * NodeBlockNorm(Flex, true);
 }
 
-void ClearMode()
+void ClearMode(double mode[])
 {
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        Mode[this_dof] = 0;
+    for (int d = 0; d <= last_dof; d++)
+        mode[d] = 0;
 }
 
 // The largest component becomes 1; false when every component is zero (or not finite).
-bool NormaliseMode()
+bool NormaliseMode(double mode[])
 {
     double largest = 0;
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        if (std::fabs(Mode[this_dof]) > std::fabs(largest))
-            largest = Mode[this_dof];
+    for (int d = 0; d <= last_dof; d++)
+        if (std::fabs(mode[d]) > std::fabs(largest))
+            largest = mode[d];
     if (largest == 0 || !std::isfinite(largest))
         return false;
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        Mode[this_dof] = Mode[this_dof] / largest;
+    for (int d = 0; d <= last_dof; d++)
+        mode[d] = mode[d] / largest;
     return true;
 }
 
 // A rigid motion of the whole structure strains no member, so only the supports can stop it:
 // a translation in x when no support is in x, in y likewise, and a turn about a centre when
-// every x support lies level with it and every y support plumb with it.
-bool RigidMotionFree()
+// every x support lies level with it and every y support plumb with it. Fills the mode and says
+// the motion, or returns false.
+bool RigidMotionFree(double mode[], std::string& motion)
 {
     int supports[2] = {0, 0};
     double centre[2] = {0, 0}; // the x of the y supports, the y of the x supports
     bool turns = true;
-    for (Node = 0; Node <= LastNode; Node++)
-        for (Direction = 0; Direction <= 1; Direction++) {
-            if (Fixed[2 * Node + Direction] != 1)
+    for (int n = 0; n <= LastNode; n++)
+        for (int d = 0; d <= 1; d++) {
+            if (Fixed[2 * n + d] != 1)
                 continue;
-            const double across = x[1 - Direction][Node];
-            if (supports[Direction] > 0 && across != centre[1 - Direction])
+            const double across = x[1 - d][n];
+            if (supports[d] > 0 && across != centre[1 - d])
                 turns = false;
-            centre[1 - Direction] = across;
-            supports[Direction]++;
+            centre[1 - d] = across;
+            supports[d]++;
         }
-    ClearMode();
-    for (Direction = 0; Direction <= 1; Direction++)
-        if (supports[Direction] == 0) {
-            for (Node = 0; Node <= LastNode; Node++)
-                Mode[2 * Node + Direction] = 1;
-            Motion = supports[1 - Direction] == 0
+    ClearMode(mode);
+    for (int d = 0; d <= 1; d++)
+        if (supports[d] == 0) {
+            for (int n = 0; n <= LastNode; n++)
+                mode[2 * n + d] = 1;
+            motion = supports[1 - d] == 0
                          ? "it has no supports, so the whole of it can slide and turn freely"
-                         : std::string("no support holds it in ") + Axis(Direction) +
-                               ", so the whole of it can slide in " + Axis(Direction);
+                         : std::string("no support holds it in ") + Axis(d) +
+                               ", so the whole of it can slide in " + Axis(d);
             return true;
         }
-    for (Node = 0; Node <= LastNode && turns; Node++) {
-        Mode[2 * Node] = centre[1] - x[1][Node];
-        Mode[2 * Node + 1] = x[0][Node] - centre[0];
+    for (int n = 0; n <= LastNode && turns; n++) {
+        mode[2 * n] = centre[1] - x[1][n];
+        mode[2 * n + 1] = x[0][n] - centre[0];
     }
-    if (!turns || !NormaliseMode()) {
-        ClearMode();
+    if (!turns || !NormaliseMode(mode)) {
+        ClearMode(mode);
         return false;
     }
     std::string pivot =
         "the point (" + NumberString(centre[0]) + ", " + NumberString(centre[1]) + ")";
-    for (Node = LastNode; Node >= 0; Node--)
-        if (x[0][Node] == centre[0] && x[1][Node] == centre[1])
-            pivot = "node " + std::to_string(Node);
-    Motion = "its supports do not stop the whole of it turning about " + pivot;
+    for (int n = LastNode; n >= 0; n--)
+        if (x[0][n] == centre[0] && x[1][n] == centre[1])
+            pivot = "node " + std::to_string(n);
+    motion = "its supports do not stop the whole of it turning about " + pivot;
     return true;
 }
 
-// K with `shift` times its diagonal added, inverted in place.
+// K with `shift` times D added along its diagonal, inverted in place.
+double Shifted[MaxDofs][MaxDofs];
+
 void InvertShifted(double shift)
 {
-    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
-        for (that_dof = 0; that_dof <= last_dof; that_dof++)
-            Shifted[this_dof][that_dof] = K[this_dof][that_dof];
-        Shifted[this_dof][this_dof] += shift * Root[this_dof] * Root[this_dof];
+    for (int r = 0; r <= last_dof; r++) {
+        for (int c = 0; c <= last_dof; c++)
+            Shifted[r][c] = K[r][c];
+        Shifted[r][r] += shift * Scale[r];
     }
     Invert(last_dof, Shifted, Shifted);
 }
 
-// Mode = Inverse × (D × Mode), scaled to a largest component of 1: a step of the power method
-// on the scaled inverse S⁻¹, written in displacements.
-void PowerStep()
+// One step of inverse iteration on K φ = μ D φ: φ becomes inverse × (D φ), restrained
+// components 0 and the largest 1. Returns the largest change of a component, or a huge one
+// when the step leaves nothing.
+double InverseStep(const double inverse[][MaxDofs], double mode[])
 {
-    for (that_dof = 0; that_dof <= last_dof; that_dof++)
-        Force[that_dof] = Root[that_dof] * Root[that_dof] * Mode[that_dof];
-    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
-        Mode[this_dof] = 0;
-        for (that_dof = 0; that_dof <= last_dof; that_dof++)
-            Mode[this_dof] = Mode[this_dof] + Inverse[this_dof][that_dof] * Force[that_dof];
+    double force[MaxDofs], next[MaxDofs];
+    for (int d = 0; d <= last_dof; d++)
+        force[d] = Scale[d] * mode[d];
+    for (int r = 0; r <= last_dof; r++) {
+        next[r] = 0;
+        if (Fixed[r] == 0)
+            for (int c = 0; c <= last_dof; c++)
+                next[r] = next[r] + inverse[r][c] * force[c];
     }
-    NormaliseMode();
+    if (!NormaliseMode(next))
+        return HUGE_VAL;
+    double change = 0;
+    for (int d = 0; d <= last_dof; d++) {
+        change = std::fmax(change, std::fabs(next[d] - mode[d]));
+        mode[d] = next[d];
+    }
+    return change;
 }
 
-// The free motion: every free degree of freedom that nothing stiffens, or else the dominant
-// direction of the scaled inverse, from the degree of freedom where it is most flexible.
-void FindMode()
+// Steps of inverse iteration until the mode changes by less than this, at most ModeSteps.
+constexpr double ModeSettled = 1e-10;
+constexpr int ModeSteps = 200;
+
+// The free motion: every free degree of freedom that nothing stiffens, or else the mode of
+// smallest stiffness against D, found by inverse iteration from the degree of freedom where the
+// inverse is most flexible. Each step shrinks the other modes by the ratio of the smallest
+// stiffness to theirs; where K is singular that ratio is 0 (or the shift's, with a shifted
+// inverse), so a settled mode is the mechanism's motion to well below ModeRounding.
+void FindMode(double mode[])
 {
-    ClearMode();
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        if (Root[this_dof] == 0)
-            Mode[this_dof] = 1;
-    if (NormaliseMode())
+    ClearMode(mode);
+    for (int d = 0; d <= last_dof; d++)
+        if (Root[d] == 0)
+            mode[d] = 1;
+    if (NormaliseMode(mode))
         return;
     // A zero pivot leaves Flex not finite; as little stiffness along the diagonal as gives a
     // finite inverse leaves the mechanism its most flexible direction. Where none does, the
     // mode stays zero and the warning names no node.
-    Inverse = Flex;
-    for (double shift = 1e-10; !BlockFinite(Inverse); shift *= 1e3) {
-        if (shift > 1e-3)
+    const double(*inverse)[MaxDofs] = Flex;
+    for (double shift = 1e-12; !BlockFinite(inverse); shift *= 100) {
+        if (shift > 1e-2)
             return;
-        Inverse = Shifted;
+        inverse = Shifted;
         InvertShifted(shift);
     }
     int start = 0;
     double flexible = -1;
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        if (Fixed[this_dof] == 0 &&
-            std::fabs(Inverse[this_dof][this_dof]) * Root[this_dof] * Root[this_dof] > flexible) {
-            flexible = std::fabs(Inverse[this_dof][this_dof]) * Root[this_dof] * Root[this_dof];
-            start = this_dof;
+    for (int d = 0; d <= last_dof; d++)
+        if (Fixed[d] == 0 && std::fabs(inverse[d][d]) * Scale[d] > flexible) {
+            flexible = std::fabs(inverse[d][d]) * Scale[d];
+            start = d;
         }
-    Mode[start] = 1;
-    PowerStep();
-    PowerStep();
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        if (Fixed[this_dof] == 1)
-            Mode[this_dof] = 0;
-    if (!NormaliseMode())
-        ClearMode();
+    mode[start] = 1;
+    for (int step = 0; step < ModeSteps; step++) {
+        const double change = InverseStep(inverse, mode);
+        if (change == HUGE_VAL) {
+            ClearMode(mode);
+            return;
+        }
+        if (change < ModeSettled)
+            return;
+    }
 }
 
 // The degree of freedom that moves most, and how many move with it.
-void DescribeMode()
+std::string DescribeMode(const double mode[])
 {
     int largest = -1, others = 0;
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        if (std::fabs(Mode[this_dof]) >= ModeRounding) {
-            if (largest < 0 || std::fabs(Mode[this_dof]) > std::fabs(Mode[largest]))
-                largest = this_dof;
+    for (int d = 0; d <= last_dof; d++)
+        if (std::fabs(mode[d]) >= ModeRounding) {
+            if (largest < 0 || std::fabs(mode[d]) > std::fabs(mode[largest]))
+                largest = d;
             others++;
         }
-    if (largest < 0) {
-        Motion = "";
-        return;
-    }
+    if (largest < 0)
+        return "";
     others--;
-    Motion = "node " + std::to_string(largest / 2) + " can move in " + Axis(largest);
+    std::string motion = "node " + std::to_string(largest / 2) + " can move in " + Axis(largest);
     if (others > 0)
-        Motion += " (and " + std::to_string(others) + " other degree" + (others > 1 ? "s" : "") +
+        motion += " (and " + std::to_string(others) + " other degree" + (others > 1 ? "s" : "") +
                   " of freedom with it)";
+    return motion;
 }
 
-// The error of these results, estimated by one step of iterative refinement: the residual
-// Load − K delta in long double, so that its own rounding stays far below it, and the
-// correction Flex × residual. Returned is the larger of the correction against the largest
-// displacement and the change it makes to the forces against the largest force.
-double Residual[MaxDofs], Correction[MaxDofs];
-
+// The error of these results by one step of refinement: the larger of the correction against
+// the largest displacement and the change it makes to the forces against the largest force.
 double ResultError()
 {
-    double largest = 0, correction = 0;
-    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
-        long double residual = Load[this_dof];
-        for (that_dof = 0; that_dof <= last_dof; that_dof++)
-            residual -= static_cast<long double>(K[this_dof][that_dof]) * delta[that_dof];
-        Residual[this_dof] = static_cast<double>(residual);
+    double residual[MaxDofs], correction[MaxDofs];
+    for (int r = 0; r <= last_dof; r++) {
+        long double sum = Load[r];
+        for (int c = 0; c <= last_dof; c++)
+            sum -= static_cast<long double>(K[r][c]) * delta[c];
+        residual[r] = static_cast<double>(sum);
     }
-    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
-        Correction[this_dof] = 0;
-        for (that_dof = 0; that_dof <= last_dof; that_dof++)
-            Correction[this_dof] += Flex[this_dof][that_dof] * Residual[that_dof];
-        largest = std::fmax(largest, std::fabs(delta[this_dof]));
-        correction = std::fmax(correction, std::fabs(Correction[this_dof]));
+    double largest = 0, change = 0;
+    for (int r = 0; r <= last_dof; r++) {
+        correction[r] = 0;
+        for (int c = 0; c <= last_dof; c++)
+            correction[r] += Flex[r][c] * residual[c];
+        largest = std::fmax(largest, std::fabs(delta[r]));
+        change = std::fmax(change, std::fabs(correction[r]));
     }
     double force = 0, forcechange = 0;
-    for (Member = 0; Member <= LastMember; Member++) {
-        force = std::fmax(force, std::fabs(AxialForce(Member, delta)));
-        forcechange = std::fmax(forcechange, std::fabs(AxialForce(Member, Correction)));
+    for (int m = 0; m <= LastMember; m++) {
+        force = std::fmax(force, std::fabs(AxialForce(m, delta)));
+        forcechange = std::fmax(forcechange, std::fabs(AxialForce(m, correction)));
     }
-    return std::fmax(largest > 0 ? correction / largest : 0, force > 0 ? forcechange / force : 0);
+    // Numbers near the subnormal range carry fewer digits whatever the structure.
+    const double normal = DBL_MIN / Rounding;
+    return std::fmax(largest > normal ? change / largest : 0,
+                     force > normal ? forcechange / force : 0);
 }
 
 void WarnNearlySingular(double correctdigits)
 {
-    Distrust(
-        "the structure is nearly singular (its stiffness matrix, scaled to a unit diagonal, has "
-        "the condition number " +
-        NumberString(Condition) + "): the results may carry only " +
-        std::to_string(static_cast<int>(correctdigits)) + " correct digits");
+    Distrust("the structure is nearly singular (its stiffness matrix, scaled alike in x and y at "
+             "each node, has the condition number " +
+             NumberString(Condition) + "): the results may carry only " +
+             std::to_string(static_cast<int>(correctdigits)) + " correct digits");
 }
 
-void WarnMechanism()
+void WarnMechanism(const std::string& motion)
 {
-    Distrust("the structure is a mechanism" + (Motion.empty() ? "" : ": " + Motion) +
+    Distrust("the structure is a mechanism" + (motion.empty() ? "" : ": " + motion) +
              "; its displacements and tensions are not valid");
 }
 
@@ -394,50 +443,127 @@ void WarnMechanism()
 
 // A property of the structure and its supports, whatever the loads: a rigid motion the
 // supports leave free, a singular K, or one so ill-conditioned that the printed digits cannot
-// all be right.
+// all be right; then the error of these results.
 void CheckStability()
 {
     Mechanism = 0;
-    ClearMode();
+    ClearMode(Mode);
     if (last_dof < 0)
         return;
-    if (RigidMotionFree()) {
+    std::string motion;
+    if (RigidMotionFree(Mode, motion)) {
         Mechanism = 1;
-        WarnMechanism();
+        WarnMechanism(motion);
         return;
     }
     if (!BlockFinite(K)) // the members that made it so are warned about
         return;
-    ScaleToUnitDiagonal();
+    ChooseNodeScales();
     EstimateCondition();
     const double digits = -std::log10(Condition * Rounding);
     if (digits < MechanismDigits) {
         Mechanism = 1;
-        FindMode();
-        DescribeMode();
-        WarnMechanism();
-    } else if (digits < TrustedDigits) {
-        WarnNearlySingular(digits);
-    } else if (digits < CheckedDigits) {
-        const double error = ResultError();
-        if (error > ResultTolerance)
-            WarnNearlySingular(-std::log10(error));
+        FindMode(Mode);
+        WarnMechanism(DescribeMode(Mode));
+        return;
     }
+    if (digits < TrustedDigits) {
+        WarnNearlySingular(digits);
+        return;
+    }
+    const double error = ResultError();
+    if (error > ResultTolerance && std::isfinite(error))
+        WarnNearlySingular(-std::log10(error));
 }
 
-// The tensions are computed here as the tension stage computes them, in the same order, so
+namespace {
+
+// The analysis is linear: equilibrium is written on the undeformed shape, and a member's stretch
+// is the motion of one end relative to the other projected on the member as drawn. A member whose
+// ends move apart across it by t of its length has turned through about t radians, and that
+// projection misses t²/2 of its length: at a quarter, 3 per cent, more than the elastic strain
+// of any structural material, so the stretches and forces no longer follow from the shape. A
+// displacement of a tenth of the structure's size (the largest distance between two of its
+// nodes) moves the loads as far out of the drawn shape. The limits are loose on purpose: a
+// slender girder may turn a tenth of a radian at its supports and still carry its forces as
+// computed (examples/pratt-100-nodes); a result beyond them is not a small displacement.
+constexpr double SmallDisplacement = 0.1;
+constexpr double SmallTurn = 0.25;
+
+// The largest distance between two nodes.
+double StructureSize()
+{
+    double largest = 0;
+    for (int a = 0; a <= LastNode; a++)
+        for (int b = a + 1; b <= LastNode; b++) {
+            const double dx = x[0][b] - x[0][a], dy = x[1][b] - x[1][a];
+            largest = std::fmax(largest, dx * dx + dy * dy);
+        }
+    return std::sqrt(largest);
+}
+
+// The motion of member m's end 1 relative to end 0, across the member, against its length.
+double Turn(int m)
+{
+    const int a = End[0][m], b = End[1][m];
+    return ((delta[2 * b + 1] - delta[2 * a + 1]) * xDiff[0][m] -
+            (delta[2 * b] - delta[2 * a]) * xDiff[1][m]) /
+           (L[m] * L[m]);
+}
+
+} // namespace
+
+// Not checked where the structure is a mechanism: its displacements are not valid anyway.
+// Displacements that are not finite are warned about with the files.
+void CheckSmallDisplacements()
+{
+    if (Mechanism == 1)
+        return;
+    int moved = -1;
+    for (int d = 0; d <= last_dof; d++)
+        if (std::isfinite(delta[d]) && (moved < 0 || std::fabs(delta[d]) > std::fabs(delta[moved])))
+            moved = d;
+    int turned = -1;
+    double turn = 0;
+    for (int m = 0; m <= LastMember; m++) {
+        const double t = std::fabs(Turn(m));
+        if (std::isfinite(t) && t > turn) {
+            turn = t;
+            turned = m;
+        }
+    }
+    const double size = StructureSize();
+    const double share = moved >= 0 && size > 0 ? std::fabs(delta[moved]) / size : 0;
+    std::string what;
+    if (share > SmallDisplacement && std::isfinite(share))
+        what = "node " + std::to_string(moved / 2) + " moves " + NumberString(delta[moved]) +
+               " in " + Axis(moved) + ", " + NumberString(share) +
+               " times the size of the structure (" + NumberString(size) + "; small is below " +
+               NumberString(SmallDisplacement) + ")";
+    if (turn > SmallTurn)
+        what += (what.empty() ? "" : ", and ") + std::string("the ends of member ") +
+                std::to_string(turned) + " move apart across it by " + NumberString(turn) +
+                " times its length (small is below " + NumberString(SmallTurn) + ")";
+    if (!what.empty())
+        Distrust("the displacements are not small: " + what +
+                 "; the analysis is linear, so its displacements and tensions are not valid");
+}
+
+// The tensions are computed here as the tension stage computes them, with the same formula, so
 // that every one that is not finite is named before the file is written.
 void CheckTensions()
 {
     StartList();
     bool overflow = true;
-    for (Member = 0; Member <= LastMember; Member++) {
-        ComputeTension();
-        if (std::isfinite(MemberTension))
+    double tension = 0;
+    for (int m = 0; m <= LastMember; m++) {
+        const double t = AxialForce(m, delta);
+        if (std::isfinite(t))
             continue;
-        List(std::to_string(Member));
-        const int a = End[0][Member], b = End[1][Member];
-        overflow = overflow && L[Member] != 0 && std::isfinite(delta[2 * a]) &&
+        tension = t;
+        List(std::to_string(m));
+        const int a = End[0][m], b = End[1][m];
+        overflow = overflow && L[m] != 0 && std::isfinite(delta[2 * a]) &&
                    std::isfinite(delta[2 * a + 1]) && std::isfinite(delta[2 * b]) &&
                    std::isfinite(delta[2 * b + 1]);
     }
@@ -445,7 +571,7 @@ void CheckTensions()
         return;
     if (listedcount == 1)
         Distrust("MemberTensions.txt: the tension of member " + ListText() + " is " +
-                 NumberString(MemberTension) + ", not a finite number" +
+                 NumberString(tension) + ", not a finite number" +
                  (overflow ? ": a step of its evaluation overflowed, though the force may be finite"
                            : ""));
     else
@@ -462,17 +588,16 @@ void CheckTensions()
 void CheckDrawing()
 {
     StartList();
-    for (Node = 0; Node <= LastNode; Node++)
-        if (!std::isfinite(x[0][Node] + delta[2 * Node]) ||
-            !std::isfinite(x[1][Node] + delta[2 * Node + 1]))
-            List(std::to_string(Node));
+    for (int n = 0; n <= LastNode; n++)
+        if (!std::isfinite(x[0][n] + delta[2 * n]) || !std::isfinite(x[1][n] + delta[2 * n + 1]))
+            List(std::to_string(n));
     if (listedcount > 0)
         Distrust("structure.dxf: the deflected position" + std::string(listedcount > 1 ? "s" : "") +
                  " of " + Subject("node", "nodes") + " not finite");
     StartList();
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
-        if (Load[this_dof] != 0 && !std::isfinite(x[this_dof % 2][this_dof / 2] + Load[this_dof]))
-            List(NodeAndAxis(this_dof));
+    for (int d = 0; d <= last_dof; d++)
+        if (Load[d] != 0 && !std::isfinite(x[d % 2][d / 2] + Load[d]))
+            List(NodeAndAxis(d));
     if (listedcount > 0)
         Warn("structure.dxf: the line" +
              std::string(listedcount > 1 ? "s of the loads" : " of the load") + " on " +

@@ -8,11 +8,13 @@
 // Mode then holds the free motion, its largest component 1 (all zero otherwise).
 extern int Mechanism;
 extern double Mode[MaxDofs];
-// Components of Mode below this are rounding, not motion: their degrees of freedom stay put.
-constexpr double ModeRounding = 1e-6;
+// Components of Mode below this are not motion: their degrees of freedom stay put, or move too
+// little beside the largest to be named. Above it, the mode found is the null space's to well
+// within it (soundness.cpp, FindMode).
+constexpr double ModeRounding = 1e-3;
 
 // 1 once a warning has said that the results cannot be trusted (a mechanism, a nearly singular
-// structure, numbers that are not finite); 0 otherwise.
+// structure, displacements that are not small, numbers that are not finite); 0 otherwise.
 extern int Untrusted;
 
 // A member of zero length or beyond the range of double arithmetic; a free degree of freedom
@@ -21,9 +23,12 @@ void CheckMembers();
 void CheckFreeDofs();
 
 // A mechanism, or a K so ill-conditioned that the printed digits cannot all be right, whatever
-// the loads; where the condition alone cannot tell, the error of these results decides. Sets
-// Mechanism and Mode.
+// the loads, the rounding of the input coordinates and rigidities counted; then the error of
+// these results. Sets Mechanism and Mode.
 void CheckStability();
+
+// Displacements or turns of members too large for a linear analysis.
+void CheckSmallDisplacements();
 
 // Every tension and every drawn coordinate that will not be a finite number, named.
 void CheckTensions();

@@ -324,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Input, NearMissesGetNoWarning)
 {
     const Files quiet[] = {
-        With(Triangle(), "members.txt", "2\n0 0 1 1e-300\n1 1 2 1e-300\n2 2 0 1e-300\n"),
+        With(With(Triangle(), "members.txt", "2\n0 0 1 1e-300\n1 1 2 1e-300\n2 2 0 1e-300\n"),
+             "loads.txt", "2 1 -1e-303\n-1\n"),
         With(Triangle(), "loads.txt", "2 1 -10\n1 1 0\n-1\n \n\t\n"),
         With(Triangle(), "supports.txt", "0 0\n0 1\n1 1\n-1"),
         With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n2 2." + std::string(60, '0') + " 3\n")};

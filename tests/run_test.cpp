@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"supports.txt", "0 0 0 1 3 0 3 1 -1\n"}},
                     W + "node 1 is held by no member in the y direction and has no support\n" + W +
                         "node 2 is held by no member in the y direction and has no support\n" +
-                        Mechanism("node 1 can move in y (and 1 other degree of freedom with it)") +
-                        NotFinite + NotFiniteNodes("0, 1, 2 and 3"),
+                        Mechanism("node 1 can move in y") + NotFinite +
+                        NotFiniteNodes("0, 1, 2 and 3"),
                     4},
         // A square without a diagonal folds: every dof is stiff alone, the whole is not.
         WarningCase{"mechanism",

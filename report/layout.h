@@ -1,0 +1,93 @@
+// The label layout of the picture: points, rectangles at any angle, and a scene that knows what
+// already takes room, so that each label goes to the first of its candidate places that is free.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A point or a direction in the picture, in its user units, y running down.
+struct Pt {
+    double x, y;
+};
+
+inline Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
+inline Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
+inline Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
+bool Finite(Pt p);
+inline double Dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
+double Length(Pt a);
+// The direction of `a`; (1, 0) for a zero vector.
+Pt Unit(Pt a);
+// `u` turned a quarter anticlockwise on the page.
+inline Pt Normal(Pt u) { return {-u.y, u.x}; }
+
+// A rectangle at any angle: its centre, the unit vector along it, its half length and height.
+struct Box {
+    Pt c, u;
+    double hw, hh;
+};
+
+// Whether two rectangles overlap: they are apart when an edge direction of one separates them.
+bool Overlap(const Box& a, const Box& b);
+
+// The advance of a text in DejaVu Sans, a little generous for narrower fonts.
+double TextWidth(const std::string& text, double size, bool bold = false);
+
+// The rectangle a one-line text takes, centred on `c`, along `u`, with a small clearance.
+Box TextBox(Pt c, Pt u, const std::string& text, double size, bool bold = false);
+
+// What takes room in the picture: labels, arrows, supports and node circles, which no label may
+// overlap, and the members' bars, which a label keeps clear of where it can. They are kept in a
+// grid of square cells, so that a test looks only at the things near it.
+class Scene {
+public:
+    Scene(double width, double height);
+
+    // Something drawn: a bar of member `member`, or, with -1, anything else. A `faint` bar (the
+    // deflected shape's) is kept clear of like a member's, by that member's labels too, but is
+    // not in the way of arrows.
+    void Take(const Box& b, int member = -1, bool faint = false);
+
+    // Inside the picture and clear of everything but bars; with `clearOfBars`, clear of every
+    // bar but those of member `own` too.
+    bool Free(const Box& b, int own, bool clearOfBars) const;
+
+    // How many things a rectangle overlaps, bars of the members in `own` and faint bars not
+    // counted: how much it is in the way.
+    int Hits(const Box& b, const std::vector<int>& own) const;
+
+    // The first candidate clear of the members but `own`, else, unless `strict`, the first clear
+    // of everything but the members; -1 where none is free.
+    int FirstFree(const std::vector<Box>& candidates, int own, bool strict = false) const;
+
+    // The left, top, right and bottom of everything taken: all 0 when nothing is.
+    std::vector<double> Extent() const;
+
+private:
+    template <typename Visit> void Near(const Box& b, Visit visit) const;
+
+    double width, height;
+    int columns, rows;
+    std::vector<Box> boxes;
+    std::vector<int> owners; // the member of a bar, -2 for a faint bar, -1 for anything else
+    std::vector<bool> faint;
+    std::vector<std::vector<int>> cells;
+    mutable std::vector<unsigned> seen; // the visit in which a box was last looked at
+    mutable unsigned visit = 0;
+};
+
+// What Crowding adds when a member lies along the direction: more than anything else can.
+constexpr double AlongMembers = 100;
+
+// The members that meet at a point: their numbers, and their directions from it.
+struct Meeting {
+    std::vector<int> members;
+    std::vector<Pt> directions;
+};
+
+// How crowded the direction `out` from a point is for something `reach` long that starts `start`
+// away from it. A member meeting there within about 20 degrees of `out` adds AlongMembers, one
+// within 60 degrees a little; each other thing the scene holds in the way adds one. Lower is
+// freer.
+double Crowding(const Scene& scene, Pt p, const Meeting& meeting, Pt out, double start,
+                double reach);

@@ -1,0 +1,84 @@
+#include "numbers_for_people.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The text of a value that printf writes in exponent form, shortened: "1.300e-15" -> "1.3e-15",
+// "2.500e+08" -> "2.5e8".
+std::string ShortExponent(const std::string& printed)
+{
+    const size_t e = printed.find('e');
+    std::string mantissa = printed.substr(0, e);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
+        if (mantissa.back() == '.')
+            mantissa.pop_back();
+    }
+    const int exponent = std::atoi(printed.c_str() + e + 1);
+    return mantissa + "e" + std::to_string(exponent);
+}
+
+// What printf's %.*e (scientific) or %.*f (fixed) writes, correctly rounded as it is; to_chars
+// writes the same, several times faster, which tells when a report has thousands of numbers.
+std::string Printed(std::chars_format format, int precision, double value)
+{
+    char text[400]; // room for %f of any value below 1e7, and for %e of any double
+    return std::string(text, std::to_chars(text, text + sizeof text, value, format, precision).ptr);
+}
+
+} // namespace
+
+std::string Readable(double value, double largest, int digits)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "inf" : "-inf";
+    if (value == 0 || std::fabs(value) <= RoundingNoise * largest)
+        return "0";
+    // The exponent after rounding to the digits kept: 9.9996 to 4 digits is 10.00, exponent 1.
+    const std::string exponentForm = Printed(std::chars_format::scientific, digits - 1, value);
+    const int exponent = std::atoi(exponentForm.c_str() + exponentForm.find('e') + 1);
+    if (exponent < -4 || exponent >= 7)
+        return ShortExponent(exponentForm);
+    if (exponent >= digits - 1) // a whole number: the rounded value is exact below 1e7
+        return Printed(std::chars_format::fixed, 0, std::strtod(exponentForm.c_str(), nullptr));
+    std::string decimal = Printed(std::chars_format::fixed, digits - 1 - exponent, value);
+    if (decimal.find('.') != std::string::npos) {
+        while (decimal.back() == '0')
+            decimal.pop_back();
+        if (decimal.back() == '.')
+            decimal.pop_back();
+    }
+    return decimal;
+}
+
+std::string ForceText(double force, double largest, int digits)
+{
+    std::string text = Readable(std::fabs(force), largest, digits);
+    if (text != "0" && !std::isnan(force))
+        text += force > 0 ? " T" : " C";
+    return text;
+}
+
+std::string UnitSuffix(const Units& units, const std::string& unit)
+{
+    if (!units.given)
+        return "";
+    if (unit == "force")
+        return " (" + units.force + ")";
+    if (unit == "length")
+        return " (" + units.length + ")";
+    return " (" + units.force + "\u00b7" + units.length + ")";
+}
+
+std::string UnitsSentence(const Units& units)
+{
+    if (!units.given)
+        return "Units: those of the input (any consistent set).";
+    return "Units: forces in " + units.force + ", lengths in " + units.length + ".";
+}

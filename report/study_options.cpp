@@ -1,0 +1,328 @@
+#include "study_options.h"
+
+#include "options.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+const char* const LoadsCase = "loads";
+
+namespace {
+
+// Names that the report's own files and sections use.
+const char* const Reserved[] = {"train", "envelope", "influence"};
+
+// The text of an option's value with a caret line under `length` characters from `at`.
+std::string Pointing(const std::string& text, size_t at, size_t length)
+{
+    return "\n  " + text + "\n  " + std::string(at, ' ') +
+           std::string(length == 0 ? 1 : length, '^');
+}
+
+[[noreturn]] void BadValue(const char* option, const std::string& text, size_t at, size_t length,
+                           const std::string& what)
+{
+    BadUsage(std::string(option) + ": " + what + Pointing(text, at, length));
+}
+
+bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+size_t NameLength(const std::string& text, size_t at)
+{
+    size_t end = at;
+    if (end < text.size() && IsNameStart(text[end]))
+        for (end++; end < text.size() && IsNameChar(text[end]); end++) {
+        }
+    return end - at;
+}
+
+// NAME=REST: the name, checked, and where REST starts.
+size_t SplitName(const char* option, const std::string& text, const char* rest, std::string& name)
+{
+    const size_t equals = text.find('=');
+    const size_t length = NameLength(text, 0);
+    if (equals == std::string::npos)
+        BadValue(option, text, 0, text.size(), std::string("not NAME=") + rest);
+    if (length != equals || equals == 0)
+        BadValue(option, text, 0, equals,
+                 "a name is letters, digits and _, starting with a letter or _");
+    name = text.substr(0, equals);
+    for (const char* reserved : Reserved)
+        if (name == reserved)
+            BadValue(option, text, 0, equals, "\"" + name + "\" is a name the report uses itself");
+    return equals + 1;
+}
+
+// The extent of a decimal number at `at`: digits with at most one point, an exponent.
+size_t NumberLength(const std::string& text, size_t at)
+{
+    size_t end = at;
+    const auto digits = [&] {
+        size_t count = 0;
+        for (; end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])); end++)
+            count++;
+        return count;
+    };
+    size_t count = digits();
+    if (end < text.size() && text[end] == '.') {
+        end++;
+        count += digits();
+    }
+    if (count == 0)
+        return 0;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            exponent++;
+        if (exponent < text.size() && std::isdigit(static_cast<unsigned char>(text[exponent]))) {
+            end = exponent;
+            digits();
+        }
+    }
+    return end - at;
+}
+
+// A finite number from `at`, with an optional sign; `length` is set to its extent.
+bool ReadNumber(const std::string& text, size_t at, double& value, size_t& length)
+{
+    size_t start = at;
+    if (start < text.size() && (text[start] == '+' || text[start] == '-'))
+        start++;
+    const size_t digits = NumberLength(text, start);
+    if (digits == 0)
+        return false;
+    length = start + digits - at;
+    value = std::strtod(text.substr(at, length).c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+void SkipSpaces(const std::string& text, size_t& at)
+{
+    while (at < text.size() && text[at] == ' ')
+        at++;
+}
+
+// EXPR: terms [+|-] [FACTOR *] NAME, the first sign optional.
+std::vector<Term> ParseExpression(const std::string& text, size_t at)
+{
+    const char* option = "--combination";
+    std::vector<Term> terms;
+    SkipSpaces(text, at);
+    if (at == text.size())
+        BadValue(option, text, at, 1, "the expression is empty");
+    while (at < text.size()) {
+        double sign = 1;
+        if (text[at] == '+' || text[at] == '-') {
+            sign = text[at] == '-' ? -1 : 1;
+            at++;
+            SkipSpaces(text, at);
+        } else if (!terms.empty()) {
+            BadValue(option, text, at, 1, "+ or - expected between two terms");
+        }
+        double factor = 1;
+        size_t length = 0;
+        if (at < text.size() &&
+            (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.')) {
+            if (!ReadNumber(text, at, factor, length))
+                BadValue(option, text, at, NumberLength(text, at),
+                         "the factor is not a finite number");
+            at += length;
+            SkipSpaces(text, at);
+            if (at == text.size() || text[at] != '*')
+                BadValue(option, text, at, 1, "* expected after the factor");
+            at++;
+            SkipSpaces(text, at);
+        }
+        length = NameLength(text, at);
+        if (length == 0)
+            BadValue(option, text, at, 1, "a case name expected");
+        terms.push_back({sign * factor, text.substr(at, length), at, length});
+        at += length;
+        SkipSpaces(text, at);
+    }
+    return terms;
+}
+
+// A list of whole numbers: N or N-M (either way round), separated by commas.
+std::vector<int> ParseList(const char* option, const std::string& text, const char* what)
+{
+    std::vector<int> list;
+    if (text.empty())
+        BadUsage(std::string(option) + ": the list of " + what + "s is empty");
+    size_t at = 0;
+    const auto whole = [&](size_t start) {
+        size_t end = start;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            end++;
+        if (end == start || end - start > 9)
+            BadValue(option, text, start, end - start,
+                     std::string("a ") + what + " number expected");
+        const int value = std::atoi(text.substr(start, end - start).c_str());
+        at = end;
+        return value;
+    };
+    while (true) {
+        const int first = whole(at);
+        int last = first;
+        if (at < text.size() && text[at] == '-')
+            last = whole(at + 1);
+        for (int n = first;; n += last >= first ? 1 : -1) {
+            list.push_back(n);
+            if (n == last)
+                break;
+        }
+        if (at == text.size())
+            return list;
+        if (text[at] != ',')
+            BadValue(option, text, at, 1, ", or - expected");
+        at++;
+    }
+}
+
+void ParseDirection(StudyOptions& study, const std::string& text)
+{
+    const bool signed_ = !text.empty() && (text[0] == '+' || text[0] == '-');
+    const std::string axis = signed_ ? text.substr(1) : text;
+    if (axis != "x" && axis != "y")
+        BadUsage("--influence-direction: \"" + text + "\" is not x, y, -x or -y");
+    study.direction = axis == "x" ? 0 : 1;
+    study.load = signed_ && text[0] == '-' ? -1 : 1;
+    study.directionGiven = true;
+}
+
+// P1@0,P2@S2,...: axle loads and their distances behind the first.
+std::vector<Axle> ParseTrain(const std::string& text)
+{
+    const char* option = "--train";
+    std::vector<Axle> axles;
+    size_t at = 0;
+    while (true) {
+        Axle axle{};
+        size_t length = 0;
+        if (!ReadNumber(text, at, axle.load, length))
+            BadValue(option, text, at, 1, "an axle load expected (a finite number)");
+        at += length;
+        if (at == text.size() || text[at] != '@')
+            BadValue(option, text, at, 1, "@ expected after the axle load");
+        at++;
+        if (!ReadNumber(text, at, axle.offset, length) || axle.offset < 0)
+            BadValue(option, text, at, length == 0 ? 1 : length,
+                     "the axle's distance behind the first axle expected (0 or more)");
+        if (axles.empty() && axle.offset != 0)
+            BadValue(option, text, at, length, "the first axle stands at 0");
+        at += length;
+        axles.push_back(axle);
+        if (at == text.size())
+            return axles;
+        if (text[at] != ',')
+            BadValue(option, text, at, 1, ", expected between two axles");
+        at++;
+    }
+}
+
+} // namespace
+
+bool IsStudyOption(const std::string& option)
+{
+    for (const char* name : {"--case", "--combination", "--influence", "--influence-direction",
+                             "--influence-members", "--train"})
+        if (option == name)
+            return true;
+    return false;
+}
+
+void StudyOption(StudyOptions& study, const std::string& option, const char* value)
+{
+    const std::string text = value;
+    if (option == "--case") {
+        std::string name;
+        const size_t file = SplitName("--case", text, "FILE", name);
+        if (file == text.size())
+            BadValue("--case", text, file, 1, "the file name is empty");
+        study.cases.push_back({name, text.substr(file)});
+    } else if (option == "--combination") {
+        std::string name;
+        const size_t expression = SplitName("--combination", text, "EXPR", name);
+        study.combinations.push_back({name, text, ParseExpression(text, expression)});
+    } else if (option == "--influence") {
+        study.path = text;
+        study.pathNodes = ParseList("--influence", text, "path node");
+    } else if (option == "--influence-direction") {
+        ParseDirection(study, text);
+    } else if (option == "--influence-members") {
+        study.influenceMembers = ParseList("--influence-members", text, "member");
+    } else {
+        study.train = ParseTrain(text);
+    }
+}
+
+namespace {
+
+void CheckNamesOnce(const StudyOptions& study)
+{
+    std::vector<std::string> names = {LoadsCase};
+    const auto add = [&](const char* option, const std::string& name, const std::string& text) {
+        for (const std::string& known : names)
+            if (known == name)
+                BadValue(option, text, 0, name.size(),
+                         name == LoadsCase ? "\"loads\" is loads.txt's case"
+                                           : "the name \"" + name + "\" is given twice");
+        names.push_back(name);
+    };
+    for (const CaseOption& c : study.cases)
+        add("--case", c.name, c.name + "=" + c.file);
+    for (const CombinationOption& c : study.combinations)
+        add("--combination", c.name, c.expression);
+}
+
+void CheckTerms(const StudyOptions& study, const CombinationOption& c)
+{
+    for (size_t i = 0; i < c.terms.size(); i++) {
+        const Term& term = c.terms[i];
+        bool known = term.name == LoadsCase;
+        for (const CaseOption& k : study.cases)
+            known = known || k.name == term.name;
+        for (const CombinationOption& k : study.combinations)
+            if (k.name == term.name)
+                BadValue("--combination", c.expression, term.at, term.length,
+                         "\"" + term.name + "\" is a combination; a combination sums cases");
+        if (!known)
+            BadValue("--combination", c.expression, term.at, term.length,
+                     "no case is named \"" + term.name + "\"");
+        for (size_t j = 0; j < i; j++)
+            if (c.terms[j].name == term.name)
+                BadValue("--combination", c.expression, term.at, term.length,
+                         "\"" + term.name + "\" is named twice; give each case one factor");
+    }
+}
+
+} // namespace
+
+void CheckStudyOptions(const StudyOptions& study)
+{
+    CheckNamesOnce(study);
+    for (const CombinationOption& c : study.combinations)
+        CheckTerms(study, c);
+    if (study.pathNodes.empty() && !study.train.empty())
+        BadUsage("--train: the train needs a path to move along (--influence PATH)");
+    if (study.pathNodes.empty() && !study.influenceMembers.empty())
+        BadUsage("--influence-members: the influence lines need a path (--influence PATH)");
+    if (study.pathNodes.empty() && study.directionGiven)
+        BadUsage("--influence-direction: the unit load needs a path (--influence PATH)");
+    const std::vector<int>& path = study.pathNodes;
+    if (path.size() == 1)
+        BadUsage("--influence: the path \"" + study.path +
+                 "\" is one node; a load needs two to travel");
+    for (size_t i = 0; i < path.size(); i++)
+        for (size_t j = 0; j < i; j++)
+            if (path[j] == path[i])
+                BadUsage("--influence: node " + std::to_string(path[i]) + " is on the path \"" +
+                         study.path + "\" twice");
+}
+
+bool HasCases(const StudyOptions& study)
+{
+    return !study.cases.empty() || !study.combinations.empty() || !study.train.empty();
+}
