@@ -43,7 +43,7 @@ namespace {
 constexpr int Panel = 8; // pivots applied to a row in one pass
 // Below this n the passes over rows of a few vectors are too short for the panels to pay, and
 // the routine takes one row operation per pass (measured: planetruss_bench --every_order).
-constexpr int PanelsFrom = 10;
+constexpr int PanelsFrom = 12;
 
 // Row a of A and row b of B receive the eliminations by the pivot rows P[t] of A and
 // P[Panel + t] of B with the multipliers m[t], t = 0..count - 1 in that order: a over the
@@ -86,17 +86,17 @@ INLINE void Eliminate(double* a, double* b, const double (*P)[MaxDofs], const do
         Eliminate<1>(a, b, P + t, m + t, na, n);
 }
 
-// The forward sweep's pivot row t of a panel in one pass: the rows a, b (of A and B) and the
-// chosen rows a2, b2 are interchanged unless they are the same; the new pivot row receives the
-// panel's eliminations by P[0..t - 1] with its multipliers m, is divided by `divide`, and is
-// kept as P[t] and P[Panel + t].
-template <int t>
-INLINE void PivotRow(double* a, double* b, double* a2, double* b2, double (*P)[MaxDofs],
-                     const double m[], double divide, int n)
+// The forward sweep's pivot row t of a panel in one pass: with `interchange`, the rows a, b (of
+// A and B) and the chosen rows a2, b2 change places; the new pivot row receives the panel's
+// eliminations by P[0..t - 1] with its multipliers m, is divided by `divide`, and is kept as
+// P[t] and P[Panel + t]. The rows never overlap, which lets the pass run in vectors.
+template <int t, bool interchange>
+INLINE void PivotRow(double* __restrict a, double* __restrict b, double* __restrict a2,
+                     double* __restrict b2, double (*__restrict P)[MaxDofs],
+                     const double* __restrict m, double divide, int n)
 {
-    const bool interchange = a != a2;
     for (int j = 0; j <= n; j++) {
-        double x = a2[j], y = b2[j];
+        double x = interchange ? a2[j] : a[j], y = interchange ? b2[j] : b[j];
         if (interchange) {
             a2[j] = a[j];
             b2[j] = b[j];
@@ -114,27 +114,28 @@ INLINE void PivotRow(double* a, double* b, double* a2, double* b2, double (*P)[M
     }
 }
 
+template <bool interchange>
 INLINE void PivotRow(int t, double* a, double* b, double* a2, double* b2, double (*P)[MaxDofs],
                      const double m[], double divide, int n)
 {
     static_assert(Panel == 8, "one case for each pivot of a panel");
     switch (t) {
     case 0:
-        return PivotRow<0>(a, b, a2, b2, P, m, divide, n);
+        return PivotRow<0, interchange>(a, b, a2, b2, P, m, divide, n);
     case 1:
-        return PivotRow<1>(a, b, a2, b2, P, m, divide, n);
+        return PivotRow<1, interchange>(a, b, a2, b2, P, m, divide, n);
     case 2:
-        return PivotRow<2>(a, b, a2, b2, P, m, divide, n);
+        return PivotRow<2, interchange>(a, b, a2, b2, P, m, divide, n);
     case 3:
-        return PivotRow<3>(a, b, a2, b2, P, m, divide, n);
+        return PivotRow<3, interchange>(a, b, a2, b2, P, m, divide, n);
     case 4:
-        return PivotRow<4>(a, b, a2, b2, P, m, divide, n);
+        return PivotRow<4, interchange>(a, b, a2, b2, P, m, divide, n);
     case 5:
-        return PivotRow<5>(a, b, a2, b2, P, m, divide, n);
+        return PivotRow<5, interchange>(a, b, a2, b2, P, m, divide, n);
     case 6:
-        return PivotRow<6>(a, b, a2, b2, P, m, divide, n);
+        return PivotRow<6, interchange>(a, b, a2, b2, P, m, divide, n);
     default:
-        return PivotRow<7>(a, b, a2, b2, P, m, divide, n);
+        return PivotRow<7, interchange>(a, b, a2, b2, P, m, divide, n);
     }
 }
 
@@ -213,26 +214,41 @@ INLINE void Populate(const void* from, const void* to)
 #endif
 }
 
+// Rows a, b (of A and B) and the chosen rows a2, b2 change places, and the new row i is divided
+// by `divide`, in one pass; the rows never overlap, which lets the pass run in vectors.
+INLINE void InterchangeAndDivide(double* __restrict a, double* __restrict b, double* __restrict a2,
+                                 double* __restrict b2, double divide, int n)
+{
+    double tempdouble;
+    for (int j = 0; j <= n; j++) {
+        tempdouble = a2[j];
+        a2[j] = a[j];
+        a[j] = tempdouble / divide;
+        tempdouble = b2[j];
+        b2[j] = b[j];
+        b[j] = tempdouble / divide;
+    }
+}
+
 // Small orders: one row operation per pass, as the method states it. The pivot row's
 // interchange and division share one pass: `divide` is the chosen row's pivot entry, which the
 // interchange would bring to A[i][i]. The backward sweep runs over all columns of A: on rows
 // this short, a second loop for the columns of B alone costs more than the pairs it saves.
 INLINE void InvertByRows(int n, double (*A)[MaxDofs], double B[][MaxDofs])
 {
-    double divide, mult, tempdouble;
+    double divide, mult;
     int i, j, k, biggest;
 
     for (i = 0; i <= n; i++) {
         biggest = Biggest(&A[i][i], MaxDofs, n - i) + i;
         divide = A[biggest][i];
-        for (j = 0; j <= n; j++) {
-            tempdouble = A[biggest][j];
-            A[biggest][j] = A[i][j];
-            A[i][j] = tempdouble / divide;
-            tempdouble = B[biggest][j];
-            B[biggest][j] = B[i][j];
-            B[i][j] = tempdouble / divide;
-        }
+        if (biggest == i)
+            for (j = 0; j <= n; j++) {
+                A[i][j] = A[i][j] / divide;
+                B[i][j] = B[i][j] / divide;
+            }
+        else
+            InterchangeAndDivide(A[i], B[i], A[biggest], B[biggest], divide, n);
         for (k = i + 1; k <= n; k++) {
             mult = A[k][i];
             for (j = 0; j <= n; j++) {
@@ -281,7 +297,10 @@ INLINE void InvertByPanels(int n, double (*A)[MaxDofs], double B[][MaxDofs])
                     V[biggest][s] = tempdouble;
                 }
             // V[i][t] is the pivot as the panel's earlier eliminations leave it in A[i][i].
-            PivotRow(t, A[i], B[i], A[biggest], B[biggest], P, V[i], V[i][t], n);
+            if (biggest == i)
+                PivotRow<false>(t, A[i], B[i], A[i], B[i], P, V[i], V[i][t], n);
+            else
+                PivotRow<true>(t, A[i], B[i], A[biggest], B[biggest], P, V[i], V[i][t], n);
             // The rows below: this elimination on their later panel columns; V[k][t] is the
             // multiplier.
             for (k = i + 1; k <= n; k++)
