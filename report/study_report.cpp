@@ -9,29 +9,6 @@
 
 namespace {
 
-// Characters, not bytes: a unit may be "µm".
-size_t Shown(const std::string& text)
-{
-    size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    return count;
-}
-
-std::string Right(const std::string& text, size_t width)
-{
-    const size_t shown = Shown(text);
-    return shown >= width ? text : std::string(width - shown, ' ') + text;
-}
-
-std::string Left(const std::string& text, size_t width)
-{
-    const size_t shown = Shown(text);
-    return shown >= width ? text : text + std::string(width - shown, ' ');
-}
-
-std::string Integer(int value, size_t width) { return Right(std::to_string(value), width); }
-
 double Largest(double largest, double value) { return std::fmax(largest, std::fabs(value)); }
 
 // Numbers as a person reads them, against the largest value of their kind. A mechanism's
@@ -41,13 +18,13 @@ struct Writer {
     bool undefinedInWords = false;
     std::string Number(double value, double largest, size_t width) const
     {
-        return Right(Undefined(value) ? "not defined" : Readable(value, largest, style.digits),
-                     width);
+        return RightAligned(
+            Undefined(value) ? "not defined" : Readable(value, largest, style.digits), width);
     }
     std::string Force(double value, double largest, size_t width) const
     {
-        return Right(Undefined(value) ? "not defined" : ForceText(value, largest, style.digits),
-                     width);
+        return RightAligned(
+            Undefined(value) ? "not defined" : ForceText(value, largest, style.digits), width);
     }
     bool Undefined(double value) const { return undefinedInWords && !std::isfinite(value); }
     std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
@@ -87,17 +64,18 @@ void CaseSection(std::ostream& out, const LoadCase& c, const NumberStyle& style)
     out << '\n' << Heading(c) << '\n';
     for (const std::string& warning : r.warnings)
         out << "  warning: " << CleanText(warning) << '\n';
-    out << "member" << Right("force" + w.Unit("force"), 15) << '\n';
+    out << "member" << RightAligned("force" + w.Unit("force"), 15) << '\n';
     for (const MemberResult& m : r.members)
-        out << Integer(m.member, 6) << w.Force(m.force, force, 15) << '\n';
-    out << "  node  direction" << Right("reaction" + w.Unit("force"), 15) << '\n';
+        out << RightAligned(m.member, 6) << w.Force(m.force, force, 15) << '\n';
+    out << "  node  direction" << RightAligned("reaction" + w.Unit("force"), 15) << '\n';
     for (const DofForce& f : r.reactions)
-        out << Integer(f.node, 6) << "  " << DirectionName(f.direction) << "        "
+        out << RightAligned(f.node, 6) << "  " << DirectionName(f.direction) << "        "
             << w.Number(f.force, reaction, 15) << '\n';
-    out << "  node" << Right("ux" + w.Unit("length"), 13) << Right("uy" + w.Unit("length"), 13)
-        << '\n';
+    out << "  node" << RightAligned("ux" + w.Unit("length"), 13)
+        << RightAligned("uy" + w.Unit("length"), 13) << '\n';
     for (const NodeResult& n : r.nodes)
-        out << Integer(n.node, 6) << w.Number(n.ux, moved, 13) << w.Number(n.uy, moved, 13) << '\n';
+        out << RightAligned(n.node, 6) << w.Number(n.ux, moved, 13) << w.Number(n.uy, moved, 13)
+            << '\n';
 }
 
 void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
@@ -115,18 +93,18 @@ void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
         << w.Unit("force") << " and what governs it\n"
         << "member          max  by                min  by\n";
     for (const MemberEnvelope& m : e.members)
-        out << Integer(m.member, 6) << w.Force(m.max.value, force, 13) << "  "
-            << Left(CleanText(m.max.by), 8) << w.Force(m.min.value, force, 13) << "  "
+        out << RightAligned(m.member, 6) << w.Force(m.max.value, force, 13) << "  "
+            << LeftAligned(CleanText(m.max.by), 8) << w.Force(m.min.value, force, 13) << "  "
             << CleanText(m.min.by) << '\n';
     out << "\nReactions" << w.Unit("force")
         << "\n  node  direction          max  by                min  by\n";
     for (const ReactionEnvelope& r : e.reactions)
-        out << Integer(r.node, 6) << "  " << DirectionName(r.direction) << "    "
-            << w.Number(r.max.value, reaction, 13) << "  " << Left(CleanText(r.max.by), 8)
+        out << RightAligned(r.node, 6) << "  " << DirectionName(r.direction) << "    "
+            << w.Number(r.max.value, reaction, 13) << "  " << LeftAligned(CleanText(r.max.by), 8)
             << w.Number(r.min.value, reaction, 13) << "  " << CleanText(r.min.by) << '\n';
     out << "\nLargest displacement" << w.Unit("length") << "\n  node     largest  by\n";
     for (const NodeEnvelope& n : e.nodes)
-        out << Integer(n.node, 6) << w.Number(n.largest.value, moved, 12) << "  "
+        out << RightAligned(n.node, 6) << w.Number(n.largest.value, moved, 12) << "  "
             << CleanText(n.largest.by) << '\n';
 }
 
@@ -162,13 +140,13 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
         const size_t to = std::min(from + Columns, f.path.size());
         out << "\n  node";
         for (size_t i = from; i < to; i++)
-            out << Integer(f.path[i], 10);
+            out << RightAligned(f.path[i], 10);
         out << "\n    at";
         for (size_t i = from; i < to; i++)
             out << w.Number(f.position[i], length, 10);
         out << "\nmember\n";
         for (size_t m = 0; m < members; m++) {
-            out << Integer(static_cast<int>(m), 6);
+            out << RightAligned(static_cast<int>(m), 6);
             for (size_t i = from; i < to; i++)
                 out << w.Number(f.forces[i][m], largest, 10);
             out << '\n';
@@ -177,12 +155,13 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
     out << "\nmember      max  at node (along)        min  at node (along)\n";
     for (size_t m = 0; m < members; m++) {
         const auto [max, min] = Peaks(f, m);
-        out << Integer(static_cast<int>(m), 6) << w.Number(f.forces[max][m], largest, 9) << "  "
-            << Left(Integer(f.path[max], 7) + " (" +
-                        Readable(f.position[max], length, w.style.digits) + ")",
-                    16)
-            << w.Number(f.forces[min][m], largest, 9) << "  " << Integer(f.path[min], 7) << " ("
-            << Readable(f.position[min], length, w.style.digits) << ")\n";
+        out << RightAligned(static_cast<int>(m), 6) << w.Number(f.forces[max][m], largest, 9)
+            << "  "
+            << LeftAligned(RightAligned(f.path[max], 7) + " (" +
+                               Readable(f.position[max], length, w.style.digits) + ")",
+                           16)
+            << w.Number(f.forces[min][m], largest, 9) << "  " << RightAligned(f.path[min], 7)
+            << " (" << Readable(f.position[min], length, w.style.digits) << ")\n";
     }
 }
 
@@ -211,9 +190,9 @@ void TrainSection(std::ostream& out, const Train& t, const Writer& w)
         << "the path" << w.Unit("length") << " and the direction of travel\n"
         << "member   largest tension  where              largest compression  where\n";
     for (const TrainMember& m : t.members)
-        out << Integer(m.member, 6) << w.Force(m.max.force, force, 18) << "  "
-            << Left(where(m.max), 18) << w.Force(m.min.force, force, 21) << "  " << where(m.min)
-            << '\n';
+        out << RightAligned(m.member, 6) << w.Force(m.max.force, force, 18) << "  "
+            << LeftAligned(where(m.max), 18) << w.Force(m.min.force, force, 21) << "  "
+            << where(m.min) << '\n';
 }
 
 // Numbers that are not finite are written as null and counted.
