@@ -49,8 +49,10 @@ struct Writer {
     }
     std::string Number(double value, double kind, size_t width = 13) const
     {
-        return RightAligned((*this)(value, kind), width);
+        return RightAligned((*this)(value, kind), Width(width));
     }
+    // A column of numbers, `width` wide at four digits.
+    size_t Width(size_t width) const { return Column(width, style.digits); }
     std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
 };
 
@@ -69,8 +71,9 @@ void NodeTable(std::ostream& out, const Results& r, const Writer& w)
 {
     const std::string length = w.Unit("length");
     out << "\nNodes\n"
-        << "  node" << RightAligned("x" + length, 13) << RightAligned("y" + length, 13)
-        << RightAligned("ux" + length, 13) << RightAligned("uy" + length, 13) << "  restrained\n";
+        << "  node" << RightAligned("x" + length, w.Width(13))
+        << RightAligned("y" + length, w.Width(13)) << RightAligned("ux" + length, w.Width(13))
+        << RightAligned("uy" + length, w.Width(13)) << "  restrained\n";
     const Largest& k = w.largest;
     for (const NodeResult& n : r.nodes) {
         out << RightAligned(n.node, 6) << w.Number(n.x, k.coordinate) << w.Number(n.y, k.coordinate)
@@ -86,9 +89,9 @@ void MemberTable(std::ostream& out, const Results& r, const Writer& w)
 {
     const std::string length = w.Unit("length"), force = w.Unit("force");
     out << "\nMembers (T tension, C compression)\n"
-        << "member  end 0  end 1" << RightAligned("length" + length, 13)
-        << RightAligned("EA" + force, 13) << RightAligned("force" + force, 15)
-        << RightAligned("elongation" + length, 17) << '\n';
+        << "member  end 0  end 1" << RightAligned("length" + length, w.Width(13))
+        << RightAligned("EA" + force, w.Width(13)) << RightAligned("force" + force, w.Width(15))
+        << RightAligned("elongation" + length, w.Width(17)) << '\n';
     const Largest& k = w.largest;
     for (const MemberResult& m : r.members)
         out << RightAligned(m.member, 6) << RightAligned(m.end[0], 7) << RightAligned(m.end[1], 7)
@@ -96,14 +99,14 @@ void MemberTable(std::ostream& out, const Results& r, const Writer& w)
             << RightAligned(w.undefinedInWords && !std::isfinite(m.force)
                                 ? "not defined"
                                 : ForceText(m.force, k.force, w.style.digits),
-                            15)
+                            w.Width(15))
             << w.Number(m.elongation, k.elongation, 17) << '\n';
 }
 
 void ReactionTable(std::ostream& out, const Results& r, const Writer& w)
 {
     out << "\nReactions (the supports' forces on the structure, + along x or y)\n"
-        << "  node  direction" << RightAligned("force" + w.Unit("force"), 15) << '\n';
+        << "  node  direction" << RightAligned("force" + w.Unit("force"), w.Width(15)) << '\n';
     for (const DofForce& f : r.reactions)
         out << RightAligned(f.node, 6) << "  " << DirectionName(f.direction) << "        "
             << w.Number(f.force, w.largest.load, 15) << '\n';

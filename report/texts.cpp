@@ -160,6 +160,11 @@ std::string RightAligned(int value, size_t width)
     return RightAligned(std::to_string(value), width);
 }
 
+size_t Column(size_t width, int digits)
+{
+    return digits > 4 ? width + static_cast<size_t>(digits - 4) : width;
+}
+
 std::string Plural(size_t count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);

@@ -30,6 +30,10 @@ std::string RightAligned(const std::string& text, size_t width);
 std::string LeftAligned(const std::string& text, size_t width);
 std::string RightAligned(int value, size_t width);
 
+// The width of a table's column of numbers with `digits` significant digits, `width` at the
+// default of four: one more for each digit more, so that wider numbers keep their gap.
+size_t Column(size_t width, int digits);
+
 // "1 node", "2 nodes".
 std::string Plural(size_t count, const char* one, const char* many);
 

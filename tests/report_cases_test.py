@@ -377,6 +377,55 @@ class Messages(unittest.TestCase):
                           ["warnings"][0])
 
 
+class Tables(unittest.TestCase):
+    # (a table's heading, as words; its right-aligned and its left-aligned column headings)
+    HEADINGS = (
+        ("member end 0 end 1 length (m) EA (kN) force (kN) elongation (m)",
+         ("length (m)", "EA (kN)", "force (kN)", "elongation (m)"), ()),
+        ("node x (m) y (m) ux (m) uy (m) restrained", ("x (m)", "uy (m)"), ()),
+        ("node direction force (kN)", ("force (kN)",), ()),
+        ("member max by min by", ("max", "min"), ("by",)),
+        ("node direction max by min by", ("max", "min"), ("by",)),
+        ("node largest by", ("largest",), ("by",)),
+        ("member max at node (along) min at node (along)", ("max", "node", "min"), ()),
+        ("member largest tension where largest compression where",
+         ("tension", "compression"), ("where",)),
+    )
+
+    def test_headings_stand_over_their_columns_at_any_digits(self):
+        with Folder(BRIDGE, {name: read(os.path.join(EXAMPLES, BRIDGE, name))
+                             for name in ("dead.txt", "vehicle.txt")}) as f:
+            for digits in ("4", "17"):
+                run = f.report("--units", "kN,m", "--digits", digits, "--case", "dead=dead.txt",
+                               "--combination", "ULS=1.35*dead+1.35*loads",
+                               "--influence", "0-8", "--train", "60@0,140@5")
+                self.assertEqual(run.returncode, 0, run.stderr)
+                lines = run.stdout.split("\n")
+                for words, right, left in self.HEADINGS:
+                    found = [i for i, line in enumerate(lines) if " ".join(line.split()) == words]
+                    self.assertTrue(found, words)
+                    for i in found:
+                        heading, rows = lines[i], []
+                        while lines[i + 1 + len(rows)].strip():
+                            rows.append(lines[i + 1 + len(rows)])
+                        for label, row in [(l, r) for l in right + left for r in rows]:
+                            start = heading.index(label)
+                            end = start + len(label)
+                            where = (digits, words, label, row)
+                            if label in right:  # its last character over the value's last
+                                self.assertNotEqual(row[end - 1:end], " ", where)
+                                self.assertIn(row[end:end + 1], ("", " "), where)
+                            else:  # its first over the first
+                                self.assertEqual(row[start - 2:start], "  ", where)
+                                self.assertNotEqual(row[start], " ", where)
+                # The vertical at mid-span carries nothing wherever the load stands: its
+                # peaks are 0, at no node.
+                peaks = lines[lines.index(next(l for l in lines if l.split()[:3] == ["member",
+                                                                                   "max", "at"]))
+                              + 1 + 19]
+                self.assertEqual(peaks.split(), ["19", "0", "-", "0", "-"])
+
+
 class Pictures(unittest.TestCase):
     def test_influence_picture(self):
         with Folder(BRIDGE) as f:
