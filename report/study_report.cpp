@@ -33,12 +33,12 @@ struct Writer {
     size_t Width(size_t width) const { return Column(width, style.digits); }
     bool Undefined(double value) const { return undefinedInWords && !std::isfinite(value); }
     std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
-    // A length in a sentence: "40 m", or "40" in the input's units.
-    std::string Length(double value) const
+    // A quantity in a sentence: "40 m", or "40" in the input's units.
+    std::string Quantity(double value, const std::string& unit) const
     {
-        return Readable(value, 0, style.digits) +
-               (style.units.given ? " " + CleanText(style.units.length) : "");
+        return Readable(value, 0, style.digits) + (style.units.given ? " " + CleanText(unit) : "");
     }
+    std::string Length(double value) const { return Quantity(value, style.units.length); }
 };
 
 // The width of a column of case names, as wide as the longest and at least `width`.
@@ -202,8 +202,8 @@ std::string AxlesText(const Train& t, const Writer& w)
 {
     std::string text;
     for (const Axle& a : t.axles)
-        text += (text.empty() ? "" : ", ") + Readable(a.load, 0, w.style.digits) + " at " +
-                Readable(a.offset, 0, w.style.digits);
+        text += (text.empty() ? "" : ", ") + w.Quantity(a.load, w.style.units.force) + " at " +
+                w.Length(a.offset);
     return text;
 }
 

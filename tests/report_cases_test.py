@@ -424,6 +424,9 @@ class Tables(unittest.TestCase):
                                                                                    "max", "at"]))
                               + 1 + 19]
                 self.assertEqual(peaks.split(), ["19", "0", "-", "0", "-"])
+                # Quantities in the sentences carry their units.
+                self.assertIn("the path 0-8, 40 m long;", run.stdout)
+                self.assertIn("axles 60 kN at 0 m, 140 kN at 5 m ", run.stdout)
 
 
 class Pictures(unittest.TestCase):
