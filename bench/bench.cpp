@@ -3,10 +3,13 @@
 #include "MatrixInvert.h"
 #include "analysis.h"
 #include "model.h"
+#include "reference_invert.h"
 #include "truss_models.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +28,11 @@ void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
             const int* ldb, int* info);
 }
 
-// The routine before the panels, with and without its AVX2 clone; the present one without the
-// clone, and without its request for the pages (bench/portable.cpp, bench/unpopulated.cpp).
-void PreviousInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
-void PortablePreviousInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
+// The first release's routine (tests/reference_invert.cpp, with its AVX2 clone, and
+// bench/portable.cpp without); the present one without its vector paths (bench/portable.cpp),
+// without its AVX-512 path (Avx2PathInvert, tests/invert_avx2_path.cpp), and without its
+// request for the pages (bench/unpopulated.cpp).
+void PortableReferenceInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 void PortableInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 void UnpopulatedInvert(int n, const double C[][MaxDofs], double B[][MaxDofs]);
 
@@ -52,17 +56,24 @@ void BM_Inversion(benchmark::State& state)
     state.counters["pairs/ns"] =
         benchmark::Counter(Pairs(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
 }
-#define SIZES Arg(9)->Arg(19)->Arg(49)->Arg(69)->Arg(99)->Arg(139)->Arg(199)
+#define SIZES Arg(4)->Arg(9)->Arg(20)->Arg(50)->Arg(70)->Arg(100)->Arg(140)->Arg(199)
 BENCHMARK(BM_Inversion<Invert>)->Name("BM_Invert")->SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Inversion<PreviousInvert>)
-    ->Name("BM_PreviousInvert")
+BENCHMARK(BM_Inversion<ReferenceInvert>)
+    ->Name("BM_ReferenceInvert")
     ->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Inversion<Avx2PathInvert>)
+    ->Name("BM_Avx2PathInvert")
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(199)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Inversion<PortableInvert>)
     ->Name("BM_PortableInvert")
     ->Arg(199)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Inversion<PortablePreviousInvert>)
-    ->Name("BM_PortablePreviousInvert")
+BENCHMARK(BM_Inversion<PortableReferenceInvert>)
+    ->Name("BM_PortableReferenceInvert")
     ->Arg(199)
     ->Unit(benchmark::kMicrosecond);
 
@@ -110,7 +121,7 @@ BENCHMARK(BM_FirstCall<UnpopulatedInvert>)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-// The previous routine's instruction stream, without its memory traffic: its n(n + 1) row
+// The first release's instruction stream, without its memory traffic: its n(n + 1) row
 // eliminations of A and B over n + 1 columns, on two rows of each that stay in L1.
 double RowsA[2][MaxDofs], RowsB[2][MaxDofs];
 
@@ -124,7 +135,7 @@ __attribute__((target_clones("avx2", "default"))) void StreamInL1(int n, double 
             }
 }
 
-void BM_PreviousStreamInL1(benchmark::State& state)
+void BM_ReferenceStreamInL1(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     RandomMatrix(1, 1, Matrix);
@@ -135,11 +146,12 @@ void BM_PreviousStreamInL1(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PreviousStreamInL1)->Arg(199)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceStreamInL1)->Arg(199)->Unit(benchmark::kMicrosecond);
 
 // The arithmetic limit: the same number of multiply-subtract pairs, separate instructions, no
 // fused multiply-add, with nothing but registers: twelve independent chains x = x × c − d, enough
 // to keep both multiply and both add pipes busy through their latencies.
+typedef double Lanes8 __attribute__((vector_size(64)));
 typedef double Lanes4 __attribute__((vector_size(32)));
 typedef double Lanes2 __attribute__((vector_size(16)));
 
@@ -162,6 +174,11 @@ template <typename Lanes> __attribute__((always_inline)) inline void Peak(int n,
             out[r * lanes + l] = x[r][l];
 }
 
+__attribute__((target("avx512f"), noinline)) void PeakAvx512(int n, double* out)
+{
+    Peak<Lanes8>(n, out);
+}
+
 __attribute__((target("avx2"), noinline)) void PeakAvx2(int n, double* out)
 {
     Peak<Lanes4>(n, out);
@@ -172,7 +189,7 @@ __attribute__((noinline)) void PeakPortable(int n, double* out) { Peak<Lanes2>(n
 template <void (*peak)(int, double*)> void BM_Peak(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    double out[64];
+    double out[96];
     for (auto _ : state) {
         peak(n, out);
         benchmark::DoNotOptimize(out);
@@ -180,6 +197,16 @@ template <void (*peak)(int, double*)> void BM_Peak(benchmark::State& state)
     state.counters["pairs/ns"] =
         benchmark::Counter(Pairs(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
 }
+// The AVX-512 peak, where Invert has its AVX-512 path.
+void BM_Avx512Peak(benchmark::State& state)
+{
+    if (!__builtin_cpu_supports("avx512f")) {
+        state.SkipWithError("the machine has no AVX-512");
+        return;
+    }
+    BM_Peak<PeakAvx512>(state);
+}
+BENCHMARK(BM_Avx512Peak)->Name("BM_Avx512ArithmeticPeak")->Arg(199)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peak<PeakAvx2>)->Name("BM_ArithmeticPeak")->Arg(199)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peak<PeakPortable>)
     ->Name("BM_PortableArithmeticPeak")
@@ -258,7 +285,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+            if (run.iterations > 0 &&
+                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
                 seconds[run.run_name.function_name + "/" + run.run_name.args] =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
     }
@@ -267,8 +295,39 @@ public:
 void Ratio(const RatioReporter& r, const std::string& a, const std::string& b)
 {
     if (r.seconds.count(a) && r.seconds.count(b))
-        std::printf("%-28s / %-30s = %.3f\n", a.c_str(), b.c_str(),
+        std::printf("%-28s / %-32s = %.3f\n", a.c_str(), b.c_str(),
                     r.seconds.at(a) / r.seconds.at(b));
+}
+
+// Invert against the first release's routine at every n from 4 to 199: for each n, rounds of
+// a few calls of each in turn, and the ratio of their fastest rounds (the least disturbed by
+// the machine's other load), with the worst n at the end. Run by --every_order.
+void EveryOrder()
+{
+    using Clock = std::chrono::steady_clock;
+    double worst = 0;
+    int worstn = 0;
+    for (int n = 4; n < MaxDofs; n++) {
+        RandomMatrix(n, n, Matrix);
+        const int calls = std::max(1, 2000000 / ((n + 1) * (n + 1) * (n + 1)));
+        double best[2] = {1e30, 1e30};
+        for (int round = 0; round < 30; round++)
+            for (int which = 0; which < 2; which++) {
+                const auto start = Clock::now();
+                for (int c = 0; c < calls; c++) {
+                    (which ? ReferenceInvert : Invert)(n, Matrix, Inverse);
+                    benchmark::ClobberMemory();
+                }
+                best[which] = std::min(best[which],
+                                       std::chrono::duration<double>(Clock::now() - start).count());
+            }
+        const double ratio = best[0] / best[1];
+        std::printf("n = %3d: Invert %9.3f us, first release %9.3f us, ratio %.3f\n", n,
+                    best[0] / calls * 1e6, best[1] / calls * 1e6, ratio);
+        if (ratio > worst)
+            worst = ratio, worstn = n;
+    }
+    std::printf("worst ratio %.3f at n = %d\n", worst, worstn);
 }
 
 } // namespace
@@ -282,16 +341,25 @@ int main(int argc, char** argv)
         setenv("OPENBLAS_NUM_THREADS", "1", 1);
         execv("/proc/self/exe", argv);
     }
+    if (argc > 1 && std::string(argv[1]) == "--every_order") {
+        EveryOrder();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (time per call, same run):\n");
-    Ratio(reporter, "BM_Invert/199", "BM_PreviousInvert/199");
+    for (const char* n : {"4", "9", "20", "50", "100", "199"})
+        Ratio(reporter, std::string("BM_Invert/") + n, std::string("BM_ReferenceInvert/") + n);
+    for (const char* n : {"20", "50", "100", "199"})
+        Ratio(reporter, std::string("BM_Avx2PathInvert/") + n,
+              std::string("BM_ReferenceInvert/") + n);
     Ratio(reporter, "BM_Invert/199", "BM_LapackInverse/199");
-    Ratio(reporter, "BM_Invert/199", "BM_ArithmeticPeak/199");
-    Ratio(reporter, "BM_PreviousInvert/199", "BM_PreviousStreamInL1/199");
-    Ratio(reporter, "BM_PreviousInvert/199", "BM_ArithmeticPeak/199");
-    Ratio(reporter, "BM_PortableInvert/199", "BM_PortablePreviousInvert/199");
+    Ratio(reporter, "BM_Invert/199", "BM_Avx512ArithmeticPeak/199");
+    Ratio(reporter, "BM_Avx2PathInvert/199", "BM_ArithmeticPeak/199");
+    Ratio(reporter, "BM_ReferenceInvert/199", "BM_ReferenceStreamInL1/199");
+    Ratio(reporter, "BM_ReferenceInvert/199", "BM_ArithmeticPeak/199");
+    Ratio(reporter, "BM_PortableInvert/199", "BM_PortableReferenceInvert/199");
     Ratio(reporter, "BM_PortableInvert/199", "BM_PortableArithmeticPeak/199");
     Ratio(reporter, "BM_FirstCall/199", "BM_FirstCallUnpopulated/199");
     Ratio(reporter, "BM_Invert/199", "BM_LapackSolve/199");

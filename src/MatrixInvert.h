@@ -1,7 +1,7 @@
 // Dense matrix inversion by Gauss-Jordan elimination with partial pivoting.
 #pragma once
 
-#include "model.h"
+#include "sizes.h"
 
 // Writes into B the inverse of the leading block, rows and columns 0..n, of C. Both are stored
 // as rows of MaxDofs doubles and nothing outside the block is touched. C is read only while it is

@@ -1,16 +1,9 @@
 // The structure model: every array, counter, cursor and stream that the stages share.
 #pragma once
 
+#include "sizes.h"
+
 #include <fstream>
-
-// Table sizes. Degree of freedom 2n + d is direction d (0 x, 1 y) of node n.
-constexpr int MaxMembers = 200;
-constexpr int MaxNodes = 100;
-constexpr int MaxDofs = 2 * MaxNodes;
-
-// Highest index each table can hold; the counts read from the input are checked against these.
-constexpr int MaxLastMember = MaxMembers - 1;
-constexpr int MaxLastNode = MaxNodes - 1;
 
 // Counters: highest index in use, not counts; below 0 for an empty list.
 extern int LastMember; // last member, 0..MaxLastMember

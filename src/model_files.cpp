@@ -2,19 +2,37 @@
 #include "model.h"
 
 #include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// No two of the six streams move data at the same time: the inputs are read to their ends
+// before anything is written, and "MemberTensions.txt" is written and closed before
+// "structure.dxf" is written. So they share one buffer, whose pages a run touches once, where
+// six buffers of their own would each take fresh pages.
+char Buffer[BUFSIZ];
+
+template <class Stream> int Open(Stream& stream, const char* name)
+{
+    stream.rdbuf()->pubsetbuf(Buffer, sizeof Buffer);
+    stream.open(name);
+    return stream.is_open() ? 0 : errno;
+}
+
+} // namespace
 
 // Objects of one file are constructed in the order they are defined: the four inputs, then
 // both outputs, which are thereby created or emptied before anything else happens. The errno of
 // a failed opening is taken at once, before another call can overwrite it.
-std::ifstream mems("members.txt");
-int memsErrno = mems.is_open() ? 0 : errno;
-std::ifstream nods("nodes.txt");
-int nodsErrno = nods.is_open() ? 0 : errno;
-std::ifstream lds("loads.txt");
-int ldsErrno = lds.is_open() ? 0 : errno;
-std::ifstream sup("supports.txt");
-int supErrno = sup.is_open() ? 0 : errno;
-std::ofstream Picy("structure.dxf");
-int PicyErrno = Picy.is_open() ? 0 : errno;
-std::ofstream Tension("MemberTensions.txt");
-int TensionErrno = Tension.is_open() ? 0 : errno;
+std::ifstream mems;
+int memsErrno = Open(mems, "members.txt");
+std::ifstream nods;
+int nodsErrno = Open(nods, "nodes.txt");
+std::ifstream lds;
+int ldsErrno = Open(lds, "loads.txt");
+std::ifstream sup;
+int supErrno = Open(sup, "supports.txt");
+std::ofstream Picy;
+int PicyErrno = Open(Picy, "structure.dxf");
+std::ofstream Tension;
+int TensionErrno = Open(Tension, "MemberTensions.txt");

@@ -1,5 +1,6 @@
 // Gauss-Jordan inversion on the matrices that show its faults.
 #include "MatrixInvert.h"
+#include "reference_invert.h"
 #include "truss_models.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <initializer_list>
 #include <limits>
 #include <random>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -149,53 +148,6 @@ TEST_F(InvertTest, ProductWithTheMatrixIsTheIdentity)
     }
 }
 
-// Gauss-Jordan inversion written out step by step, one row operation at a time, as the method
-// states it: the reference that Invert's panels must reproduce bit for bit.
-void ReferenceInvert(int n, const double C[][MaxDofs], double B[][MaxDofs])
-{
-    static double A[MaxDofs][MaxDofs];
-    for (int i = 0; i <= n; i++)
-        for (int j = 0; j <= n; j++)
-            A[i][j] = C[i][j];
-    for (int i = 0; i <= n; i++) {
-        for (int j = 0; j <= n; j++)
-            B[i][j] = 0;
-        B[i][i] = 1;
-    }
-    for (int i = 0; i <= n; i++) {
-        if (i < n) {
-            int biggest = i;
-            for (int k = i + 1; k <= n; k++)
-                if (std::fabs(A[k][i]) > std::fabs(A[biggest][i]))
-                    biggest = k;
-            for (int j = 0; j <= n; j++) {
-                std::swap(A[i][j], A[biggest][j]);
-                std::swap(B[i][j], B[biggest][j]);
-            }
-        }
-        const double divide = A[i][i];
-        for (int j = 0; j <= n; j++) {
-            A[i][j] = A[i][j] / divide;
-            B[i][j] = B[i][j] / divide;
-        }
-        for (int k = i + 1; k <= n; k++) {
-            const double mult = A[k][i];
-            for (int j = 0; j <= n; j++) {
-                A[k][j] = A[k][j] - A[i][j] * mult;
-                B[k][j] = B[k][j] - B[i][j] * mult;
-            }
-        }
-    }
-    for (int i = n; i >= 1; i--)
-        for (int k = i - 1; k >= 0; k--) {
-            const double mult = A[k][i];
-            for (int j = 0; j <= n; j++) {
-                A[k][j] = A[k][j] - A[i][j] * mult;
-                B[k][j] = B[k][j] - B[i][j] * mult;
-            }
-        }
-}
-
 constexpr double Inf = std::numeric_limits<double>::infinity();
 // The NaN that the arithmetic itself makes (its sign and payload are the machine's), and one that
 // differs from it only in the sign. When two NaN meet in a product, which one the result carries
@@ -280,28 +232,40 @@ const Kind Kinds[] = {
      }},
 };
 
-// Every n up to 24 crosses the panel edges of the elimination; 199 is the largest order.
-TEST_F(InvertTest, SameBitsAsTheReferenceOnEveryKindAndOrder)
+// Every order on the path the machine takes, and on its narrower paths every order up to 24 and
+// every fifth beyond: small orders take the plain loop, larger ones the panels, whose edges fall
+// differently at each n.
+TEST_F(InvertTest, SameBitsAsTheReferenceOnEveryKindOrderAndPath)
 {
-    std::vector<int> orders;
-    for (int n = 0; n <= 24; n++)
-        orders.push_back(n);
-    orders.insert(orders.end(), {63, 100, 199});
+    const struct {
+        const char* name;
+        void (*invert)(int, const double[][MaxDofs], double[][MaxDofs]);
+        bool everyOrder;
+    } paths[] = {{"the widest path", Invert, true},
+                 {"the AVX2 path", Avx2PathInvert, false},
+                 {"the portable path", PortablePathInvert, false}};
     for (const Kind& kind : Kinds)
-        for (int n : orders) {
+        for (int n = 0; n < MaxDofs; n++) {
             std::mt19937 gen(1000 + n);
             kind.fill(n, gen);
             for (int i = 0; i < MaxDofs; i++)
                 for (int j = 0; j < MaxDofs; j++)
-                    B[i][j] = Same[i][j] = 7;
+                    Same[i][j] = 7;
             ReferenceInvert(n, C, Same);
-            Invert(n, C, B);
-            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): every bit must agree
-            for (int i = 0; i < MaxDofs; i++)
-                for (int j = 0; j < MaxDofs; j++)
-                    ASSERT_TRUE(SameBits(B[i][j], Same[i][j], kind.nanSignOpen))
-                        << kind.name << ", n = " << n << ": " << B[i][j] << " at " << i << ", " << j
-                        << " where the reference has " << Same[i][j];
+            for (const auto& path : paths) {
+                if (!path.everyOrder && n > 24 && n % 5 != 4)
+                    continue;
+                for (int i = 0; i < MaxDofs; i++)
+                    for (int j = 0; j < MaxDofs; j++)
+                        B[i][j] = 7;
+                path.invert(n, C, B);
+                for (int i = 0; i < MaxDofs; i++)
+                    for (int j = 0; j < MaxDofs; j++)
+                        ASSERT_TRUE(SameBits(B[i][j], Same[i][j], kind.nanSignOpen))
+                            << kind.name << ", n = " << n << ", " << path.name << ": " << B[i][j]
+                            << " at " << i << ", " << j << " where the reference has "
+                            << Same[i][j];
+            }
         }
 }
 

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Measures the figures of docs/performance.md in one go, on this machine and at this moment: the
-# benchmark with its ratios (Invert against the previous routine, OpenBLAS with one thread, the
-# arithmetic peak, the portable path, a first call with and without its pages made present at
-# once); whole runs of the largest example under hyperfine, side by side with a previous
-# release's program when one is given; the instruction count of a run under callgrind; the plot
-# of time against n; and, with a previous program, a byte-for-byte comparison of the outputs of
-# both on every example and fuzz-corpus input.
+# benchmark with its ratios (Invert against the first release's routine at n = 4 to 199,
+# OpenBLAS with one thread, the arithmetic peak, the portable path, a first call with and
+# without its pages made present at once); Invert against the first release's routine at every
+# n from 4 to 199; whole runs of the largest example (pratt-100-nodes) and of a small one
+# (foam-cantilever) under hyperfine, on tmpfs and on the project's disk, side by side with a
+# previous release's program when one is given; the instruction count of a run under callgrind
+# and where it goes; the plot of time against n; and, with a previous program, a byte-for-byte
+# comparison of the outputs of both on every example and fuzz-corpus input.
 #
 # Usage: tools/performance_report.sh [PREVIOUS_PROGRAM]
+#   PREVIOUS_PROGRAM is a build of the first release (commit 18c6788), for instance:
+#     git archive 18c6788 | tar -x -C /tmp/first && cmake -S /tmp/first -B /tmp/first/build \
+#       -DPLANETRUSS_TESTS=OFF -DPLANETRUSS_BENCH=OFF && cmake --build /tmp/first/build
 #   (needs hyperfine, valgrind, python3-matplotlib; PLANETRUSS_BUILD names the build folder,
 #   build/release by default)
 set -euo pipefail
@@ -35,45 +40,63 @@ echo "== benchmark (medians of ten repetitions, interleaved at random)"
   --benchmark_out="$out/bench.json" --benchmark_out_format=json
 "$python" tools/plot_growth.py "$out/bench.json" docs/invert-growth.png
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cp examples/pratt-100-nodes/*.txt "$scratch"
-cd "$scratch"
-
 echo
-echo "== whole runs of the largest example (hyperfine, process start to exit)"
-if [ -n "$previous" ]; then
-  # Twenty rounds of 30 runs each, the order of the two programs alternating, so that a drift of
-  # the machine's load falls on both alike; the ratio is that of the medians over all rounds.
+echo "== Invert against the first release's routine at every n (fastest of 30 rounds each)"
+"$build/bench/planetruss_bench" --every_order | tee "$out/every-order.txt" | tail -1
+
+# Whole runs of one example in a folder: twenty rounds of 30 runs each, the order of the two
+# programs alternating, so that a drift of the machine's load falls on both alike; the ratio is
+# that of the medians over all rounds, with the range of the rounds' own ratios.
+whole_runs() { # EXAMPLE FOLDER
+  local folder=$2/$1
+  rm -rf "$folder" && mkdir -p "$folder" && cp "$root/examples/$1"/*.txt "$folder"
+  if [ -z "$previous" ]; then
+    (cd "$folder" && hyperfine -N --warmup 30 --runs 300 "$program")
+    return
+  fi
   rm -f "$out"/run-*.json
   for round in $(seq 20); do
     if ((round % 2)); then pair=("$previous" "$program"); else pair=("$program" "$previous"); fi
-    hyperfine -N --warmup 5 --runs 30 --export-json "$out/run-$round.json" "${pair[@]}" >/dev/null 2>&1
+    (cd "$folder" && hyperfine -N --warmup 5 --runs 30 --export-json "$out/run-$round.json" \
+      "${pair[@]}" >/dev/null 2>&1)
   done
-  "$python" - "$previous" "$program" "$out"/run-*.json <<'PY'
+  "$python" - "$previous" "$program" "$1 in $2" "$out"/run-*.json <<'PY'
 import json, statistics, sys
-old, new, *files = sys.argv[1:]
+old, new, where, *files = sys.argv[1:]
 times = {old: [], new: []}
+rounds = []
 for name in files:
+    medians = {}
     for result in json.load(open(name))["results"]:
         times[result["command"]] += result["times"]
+        medians[result["command"]] = statistics.median(result["times"])
+    rounds.append(medians[new] / medians[old])
 m_old, m_new = statistics.median(times[old]), statistics.median(times[new])
-print(f"previous release: median {m_old * 1e3:.2f} ms of {len(times[old])} runs")
-print(f"this build:       median {m_new * 1e3:.2f} ms of {len(times[new])} runs")
-print(f"whole run / previous release = {m_new / m_old:.3f}")
+print(f"{where}: previous {m_old * 1e3:.3f} ms, this build {m_new * 1e3:.3f} ms "
+      f"(medians of {len(times[new])} runs each): ratio {m_new / m_old:.3f}, "
+      f"rounds {min(rounds):.3f} to {max(rounds):.3f}")
 PY
-else
-  hyperfine -N --warmup 30 --runs 300 --export-json "$out/run.json" "$program"
-fi
+}
+
+scratch=$(mktemp -d)
+tmpfs=$(mktemp -d /dev/shm/planetruss.XXXXXX)
+trap 'rm -rf "$scratch" "$tmpfs"' EXIT
 
 echo
-echo "== instructions of a whole run (callgrind)"
+echo "== whole runs (hyperfine, process start to exit), on tmpfs and on the project's disk"
+for example in pratt-100-nodes foam-cantilever; do
+  whole_runs "$example" "$tmpfs"
+  whole_runs "$example" "$out/disk"
+done
+cp examples/pratt-100-nodes/*.txt "$scratch"
+cd "$scratch"
+echo
+echo "== instructions of a whole run of the largest example (callgrind), and where they go"
 for p in $previous "$program"; do
   valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$p" 2>callgrind.log >/dev/null
   total=$(grep -o 'refs: *[0-9,]*' callgrind.log | tr -dc 0-9)
-  invert=$(callgrind_annotate callgrind.out 2>/dev/null | grep ':Invert(' |
-    awk '{gsub(",", "", $1); s += $1} END {print s}')
-  echo "$p: $total instructions, ${invert:-?} in Invert"
+  echo "$p: $total instructions; the largest shares:"
+  callgrind_annotate callgrind.out 2>/dev/null | grep -E '^ *[0-9,]+ \(' | sed -n '2,9p' | cut -c1-100
 done
 
 if [ -n "$previous" ]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Plot the inversion's time against n from a Google Benchmark JSON file, on log axes: Invert
-and the routine before the panels, with an n(n + 1)² line through Invert's largest size.
+and the first release's routine, with an n(n + 1)² line through Invert's largest size.
 
 Usage: plot_growth.py BENCH.json PICTURE.png
 """
@@ -17,7 +17,7 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt
 
-SERIES = {"BM_Invert": "Invert, in panels", "BM_PreviousInvert": "the routine before the panels"}
+SERIES = {"BM_Invert": "Invert", "BM_ReferenceInvert": "the first release's routine"}
 
 
 def main(source, target):

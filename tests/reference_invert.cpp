@@ -1,17 +1,20 @@
-// The inversion as it was before the panels, one row operation per pass: the reference that
-// the benchmark sets the present routine against. It is Invert's own earlier text.
-#include "model.h"
+#include "reference_invert.h"
 
 #include <cmath>
 
+// Built with an AVX2 clone where the program has one, as the first release was, so that the
+// benchmark times what that release ran.
 #if PLANETRUSS_VECTOR_CLONES
 __attribute__((target_clones("avx2", "default")))
 #endif
-void PreviousInvert(int n, const double C[][MaxDofs], double B[][MaxDofs])
+void ReferenceInvert(int n, const double C[][MaxDofs], double B[][MaxDofs])
 {
     double A[MaxDofs][MaxDofs];
     double divide, mult, tempdouble;
     int i, j, k, biggest;
+
+    if (n >= MaxDofs)
+        return;
 
     for (i = 0; i <= n; i++)
         for (j = 0; j <= n; j++)
