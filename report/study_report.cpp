@@ -396,6 +396,18 @@ void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& st
         TrainSection(out, study.train, w);
     if (study.hasCases)
         EnvelopeSection(out, study, w);
+    // The report's own "Warnings" speak of loads.txt only: a case's are in its section, and
+    // are named here again, beside the exit status they set.
+    std::vector<std::string> untrusted;
+    for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
+        for (const LoadCase& c : *list)
+            if (c.results.untrusted)
+                untrusted.push_back((c.file.empty() ? "combination " : "case ") +
+                                    CleanText(c.name));
+    if (!untrusted.empty())
+        out << "\nThe results of " << Listed(untrusted)
+            << " cannot be trusted: see the warnings in "
+            << (untrusted.size() == 1 ? "its section" : "their sections") << ".\n";
     if (!study.pictures.empty()) {
         out << "\nPictures:";
         for (const std::string& file : study.pictures)

@@ -351,6 +351,11 @@ class Messages(unittest.TestCase):
                 doc = json.loads(run.stdout)
                 self.assertEqual(doc["warnings"], [])
                 self.assertEqual(bool(doc["combinations"]["c"]["warnings"]), status == 3)
+                # The text names it apart from loads.txt's own "Warnings: none".
+                text = f.report("--case", "w=w.txt", "--combination", "c=%s*w" % factor).stdout
+                self.assertIn("Warnings: none", text)
+                self.assertEqual("The results of combination c cannot be trusted: see the "
+                                 "warnings in its section." in text, status == 3)
 
     def test_a_mechanism_case_says_not_defined(self):
         with Folder(SWAY, {"w.txt": "2 1 -1\n-1\n"}) as f:
