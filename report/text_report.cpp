@@ -174,8 +174,10 @@ void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& pic
     MechanismMode(out, r, w);
     out << '\n' << TensionsSentence(r) << '\n';
     out << "Picture: " << CleanText(picture.file);
-    if (r.mechanism)
+    if (r.mechanism && picture.magnification > 0)
         out << " (the mechanism's motion drawn instead of the deflection)";
+    else if (r.mechanism)
+        out << " (the mechanism's motion not drawn)";
     else if (picture.magnification > 0)
         out << " (deflected shape \u00d7 " << Readable(picture.magnification, 0, 6) << ")";
     else
