@@ -167,19 +167,21 @@ double Scale[MaxDofs]; // D: the scale of the node of each degree of freedom, 1 
 double Root[MaxDofs];  // its square root
 double Condition; // ‖S‖ ‖S⁻¹‖ in the norm of the node blocks, S⁻¹ = D^1/2 Flex D^1/2
 
-// An infinity or a NaN is a double whose exponent bits are all ones. A row is tested once, after
-// its flags are gathered without a branch, so that the scan runs in vectors.
+// x * 0 is a zero for a finite x and a NaN, whose exponent bits are all ones, for an infinity or a
+// NaN. The bits of a row's products are gathered with OR, without a branch per element, so that
+// the scan runs in vectors, and tested once.
 bool BlockFinite(const double M[][MaxDofs])
 {
     constexpr std::uint64_t Exponent = 0x7ff0000000000000;
     for (int r = 0; r <= last_dof; r++) {
-        std::uint64_t unfinite = 0;
+        std::uint64_t gathered = 0;
         for (int c = 0; c <= last_dof; c++) {
+            const double zero = M[r][c] * 0;
             std::uint64_t bits;
-            std::memcpy(&bits, &M[r][c], sizeof bits);
-            unfinite |= static_cast<std::uint64_t>((bits & Exponent) == Exponent);
+            std::memcpy(&bits, &zero, sizeof bits);
+            gathered |= bits;
         }
-        if (unfinite != 0)
+        if ((gathered & Exponent) != 0)
             return false;
     }
     return true;
