@@ -221,8 +221,8 @@ void NodeBlocks(const double M[][MaxDofs], const double factor[], int a, double 
         upper[c] = s * s;
         lower[c] = t * t;
     }
-    for (int b = 0; b <= LastNode; b++)
-        block[b] = std::sqrt(upper[2 * b] + upper[2 * b + 1] + lower[2 * b] + lower[2 * b + 1]);
+    for (int c = 0; c < last_dof; c += 2)
+        block[c / 2] = std::sqrt(upper[c] + upper[c + 1] + lower[c] + lower[c + 1]);
 }
 
 // The largest sum of the blocks of `lanes` node rows from `first`, the rows added side by side.
@@ -233,7 +233,7 @@ double NodeRowsNorm(const double M[][MaxDofs], const double factor[], int first)
     double row[lanes] = {};
     for (int k = 0; k < lanes; k++)
         NodeBlocks(M, factor, first + k, block[k]);
-    for (int b = 0; b <= LastNode; b++)
+    for (int b = 0; 2 * b < last_dof; b++)
         for (int k = 0; k < lanes; k++)
             row[k] += block[k][b];
     double norm = 0;
