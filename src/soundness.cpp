@@ -204,8 +204,9 @@ void ChooseNodeScales()
     }
 }
 
-// The sums of a row of node blocks are chains of dependent additions; Lanes node rows are
-// summed side by side, each in its own order, so that the chains overlap.
+// A sum along a row is a chain of dependent additions, one element per addition's latency;
+// Lanes rows are summed side by side, each in its own order (so each sum is the same number),
+// and the chains overlap.
 constexpr int Lanes = 4;
 
 // The blocks of node row a of D^-1/2 M D^-1/2 (or D^1/2 M D^1/2), each the square root of the
