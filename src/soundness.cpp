@@ -9,8 +9,11 @@
 #include "model.h"
 #include "numbers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 int Mechanism;
@@ -164,12 +167,23 @@ double Scale[MaxDofs]; // D: the scale of the node of each degree of freedom, 1 
 double Root[MaxDofs];  // its square root
 double Condition; // ‖S‖ ‖S⁻¹‖ in the norm of the node blocks, S⁻¹ = D^1/2 Flex D^1/2
 
+// x * 0 is a zero for a finite x and a NaN, whose exponent bits are all ones, for an infinity or a
+// NaN. The bits of a row's products are gathered with OR, without a branch per element, so that
+// the scan runs in vectors, and tested once.
 bool BlockFinite(const double M[][MaxDofs])
 {
-    for (int r = 0; r <= last_dof; r++)
-        for (int c = 0; c <= last_dof; c++)
-            if (!std::isfinite(M[r][c]))
-                return false;
+    constexpr std::uint64_t Exponent = 0x7ff0000000000000;
+    for (int r = 0; r <= last_dof; r++) {
+        std::uint64_t gathered = 0;
+        for (int c = 0; c <= last_dof; c++) {
+            const double zero = M[r][c] * 0;
+            std::uint64_t bits;
+            std::memcpy(&bits, &zero, sizeof bits);
+            gathered |= bits;
+        }
+        if ((gathered & Exponent) != 0)
+            return false;
+    }
     return true;
 }
 
@@ -190,6 +204,45 @@ void ChooseNodeScales()
     }
 }
 
+// A sum along a row is a chain of dependent additions, one element per addition's latency;
+// Lanes rows are summed side by side, each in its own order (so each sum is the same number),
+// and the chains overlap.
+constexpr int Lanes = 4;
+
+// The blocks of node row a of D^-1/2 M D^-1/2 (or D^1/2 M D^1/2), each the square root of the
+// sum of its squares in the order (2a, 2b), (2a, 2b + 1), (2a + 1, 2b), (2a + 1, 2b + 1). The
+// squares of both matrix rows are made first, a pass of elementwise products that runs in
+// vectors, and so are the square roots.
+void NodeBlocks(const double M[][MaxDofs], const double factor[], int a, double block[])
+{
+    double upper[MaxDofs], lower[MaxDofs];
+    for (int c = 0; c <= last_dof; c++) {
+        const double s = M[2 * a][c] * factor[2 * a] * factor[c];
+        const double t = M[2 * a + 1][c] * factor[2 * a + 1] * factor[c];
+        upper[c] = s * s;
+        lower[c] = t * t;
+    }
+    for (int c = 0; c < last_dof; c += 2)
+        block[c / 2] = std::sqrt(upper[c] + upper[c + 1] + lower[c] + lower[c + 1]);
+}
+
+// The largest sum of the blocks of `lanes` node rows from `first`, the rows added side by side.
+template <int lanes>
+double NodeRowsNorm(const double M[][MaxDofs], const double factor[], int first)
+{
+    double block[lanes][MaxDofs / 2];
+    double row[lanes] = {};
+    for (int k = 0; k < lanes; k++)
+        NodeBlocks(M, factor, first + k, block[k]);
+    for (int b = 0; 2 * b < last_dof; b++)
+        for (int k = 0; k < lanes; k++)
+            row[k] += block[k][b];
+    double norm = 0;
+    for (int k = 0; k < lanes; k++)
+        norm = std::fmax(norm, row[k]);
+    return norm;
+}
+
 // The norm of D^-1/2 M D^-1/2 (or of D^1/2 M D^1/2 for an inverse) in node blocks.
 double NodeBlockNorm(const double M[][MaxDofs], bool inverse)
 {
@@ -197,19 +250,11 @@ double NodeBlockNorm(const double M[][MaxDofs], bool inverse)
     for (int d = 0; d <= last_dof; d++)
         factor[d] = inverse ? Root[d] : 1 / Root[d];
     double norm = 0;
-    for (int a = 0; a <= LastNode; a++) {
-        double row = 0;
-        for (int b = 0; b <= LastNode; b++) {
-            double block = 0;
-            for (int r = 2 * a; r <= 2 * a + 1; r++)
-                for (int c = 2 * b; c <= 2 * b + 1; c++) {
-                    const double s = M[r][c] * factor[r] * factor[c];
-                    block += s * s;
-                }
-            row += std::sqrt(block);
-        }
-        norm = std::fmax(norm, row);
-    }
+    int first = 0;
+    for (; first + Lanes <= LastNode + 1; first += Lanes)
+        norm = std::fmax(norm, NodeRowsNorm<Lanes>(M, factor, first));
+    for (; first <= LastNode; first++)
+        norm = std::fmax(norm, NodeRowsNorm<1>(M, factor, first));
     return norm;
 }
 
@@ -395,22 +440,58 @@ std::string DescribeMode(const double mode[])
     return motion;
 }
 
+// Load - K delta in long double for `lanes` rows from `first`, side by side: each row's sum runs
+// in its own order, and the chains of dependent x87 subtractions overlap.
+template <int lanes> void ResidualRows(int first, double residual[])
+{
+    long double sum[lanes];
+    for (int k = 0; k < lanes; k++)
+        sum[k] = Load[first + k];
+    for (int c = 0; c <= last_dof; c++)
+        for (int k = 0; k < lanes; k++)
+            sum[k] -= static_cast<long double>(K[first + k][c]) * delta[c];
+    for (int k = 0; k < lanes; k++)
+        residual[first + k] = static_cast<double>(sum[k]);
+}
+
+void Residual(double residual[])
+{
+    int first = 0;
+    for (; first + Lanes <= last_dof + 1; first += Lanes)
+        ResidualRows<Lanes>(first, residual);
+    for (; first <= last_dof; first++)
+        ResidualRows<1>(first, residual);
+}
+
+// Flex × residual for `lanes` rows from `first`, side by side as in the residual.
+template <int lanes> void CorrectionRows(int first, const double residual[], double correction[])
+{
+    double sum[lanes] = {};
+    for (int c = 0; c <= last_dof; c++)
+        for (int k = 0; k < lanes; k++)
+            sum[k] += Flex[first + k][c] * residual[c];
+    for (int k = 0; k < lanes; k++)
+        correction[first + k] = sum[k];
+}
+
+void Correction(const double residual[], double correction[])
+{
+    int first = 0;
+    for (; first + Lanes <= last_dof + 1; first += Lanes)
+        CorrectionRows<Lanes>(first, residual, correction);
+    for (; first <= last_dof; first++)
+        CorrectionRows<1>(first, residual, correction);
+}
+
 // The error of these results by one step of refinement: the larger of the correction against
 // the largest displacement and the change it makes to the forces against the largest force.
 double ResultError()
 {
     double residual[MaxDofs], correction[MaxDofs];
-    for (int r = 0; r <= last_dof; r++) {
-        long double sum = Load[r];
-        for (int c = 0; c <= last_dof; c++)
-            sum -= static_cast<long double>(K[r][c]) * delta[c];
-        residual[r] = static_cast<double>(sum);
-    }
+    Residual(residual);
+    Correction(residual, correction);
     double largest = 0, change = 0;
     for (int r = 0; r <= last_dof; r++) {
-        correction[r] = 0;
-        for (int c = 0; c <= last_dof; c++)
-            correction[r] += Flex[r][c] * residual[c];
         largest = std::fmax(largest, std::fabs(delta[r]));
         change = std::fmax(change, std::fabs(correction[r]));
     }
