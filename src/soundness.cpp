@@ -622,9 +622,9 @@ void CheckSmallDisplacements()
                " times the size of the structure (" + NumberString(size) + "; small is below " +
                NumberString(SmallDisplacement) + ")";
     if (turn > SmallTurn)
-        what += (what.empty() ? "" : ", and ") + std::string("the ends of member ") +
-                std::to_string(turned) + " move apart across it by " + NumberString(turn) +
-                " times its length (small is below " + NumberString(SmallTurn) + ")";
+        what += (what.empty() ? "" : ", and ") + std::string("one end of member ") +
+                std::to_string(turned) + " moves across it by " + NumberString(turn) +
+                " times its length, turning it (small is below " + NumberString(SmallTurn) + ")";
     if (!what.empty())
         Distrust("the displacements are not small: " + what +
                  "; the analysis is linear, so its displacements and tensions are not valid");

@@ -315,13 +315,14 @@ const std::string SoftBracedWarning =
 INSTANTIATE_TEST_SUITE_P(
     NearlySingular, Verdict,
     testing::Values(
-        VerdictCase{"loadedDigitsLost", Truss(SoftBraced, Corners, "2 0 5 3 1 -2 -1", PinRoller),
-                    SoftBracedWarning + W +
-                        "the displacements are not small: node 3 moves 3.90625e+08 in x, "
-                        "7.8125e+07 times the size of the structure (5; small is below 0.1), and "
-                        "the ends of member 3 move apart across it by 1.30208e+08 times its length "
-                        "(small is below 0.25); the analysis is linear, so its displacements and "
-                        "tensions are not valid\n"},
+        VerdictCase{
+            "loadedDigitsLost", Truss(SoftBraced, Corners, "2 0 5 3 1 -2 -1", PinRoller),
+            SoftBracedWarning + W +
+                "the displacements are not small: node 3 moves 3.90625e+08 in x, "
+                "7.8125e+07 times the size of the structure (5; small is below 0.1), and "
+                "one end of member 3 moves across it by 1.30208e+08 times its length, turning it "
+                "(small is below 0.25); the analysis is linear, so its displacements and "
+                "tensions are not valid\n"},
         VerdictCase{"unloaded", Truss(SoftBraced, Corners, "-1", PinRoller), SoftBracedWarning}),
     [](const auto& info) { return info.param.name; });
 
@@ -712,12 +713,13 @@ Files KingPost(const char* rigidity)
 INSTANTIATE_TEST_SUITE_P(
     SmallDisplacements, Verdict,
     testing::Values(
-        VerdictCase{"kingPostOfFoam", KingPost("7.6e-9"),
-                    W + "the displacements are not small: node 1 moves -2.52373e+10 in y, "
-                        "3.15466e+09 times the size of the structure (8; small is below 0.1), and "
-                        "the ends of member 0 move apart across it by 6.30932e+09 times its length "
-                        "(small is below 0.25); the analysis is linear, so its displacements and "
-                        "tensions are not valid\n"},
+        VerdictCase{
+            "kingPostOfFoam", KingPost("7.6e-9"),
+            W + "the displacements are not small: node 1 moves -2.52373e+10 in y, "
+                "3.15466e+09 times the size of the structure (8; small is below 0.1), and "
+                "one end of member 0 moves across it by 6.30932e+09 times its length, turning it "
+                "(small is below 0.25); the analysis is linear, so its displacements and "
+                "tensions are not valid\n"},
         VerdictCase{"kingPostOfTimber", KingPost("7.6e4"), ""}),
     [](const auto& info) { return info.param.name; });
 
