@@ -42,18 +42,31 @@ std::string Readable(double value, double largest, int digits)
         return "0";
     // The exponent after rounding to the digits kept: 9.9996 to 4 digits is 10.00, exponent 1.
     const std::string exponentForm = Printed(std::chars_format::scientific, digits - 1, value);
-    const int exponent = std::atoi(exponentForm.c_str() + exponentForm.find('e') + 1);
+    const size_t e = exponentForm.find('e');
+    const int exponent = std::atoi(exponentForm.c_str() + e + 1);
     if (exponent < -4 || exponent >= 7)
         return ShortExponent(exponentForm);
-    if (exponent >= digits - 1) // a whole number: the rounded value is exact below 1e7
-        return Printed(std::chars_format::fixed, 0, std::strtod(exponentForm.c_str(), nullptr));
-    std::string decimal = Printed(std::chars_format::fixed, digits - 1 - exponent, value);
-    if (decimal.find('.') != std::string::npos) {
-        while (decimal.back() == '0')
-            decimal.pop_back();
-        if (decimal.back() == '.')
-            decimal.pop_back();
-    }
+    // Plain decimal rounded at the same place holds the same digits: where rounding carried into
+    // a new leading digit, the value was within half a unit of that power of ten at the finer
+    // place, so it rounds to it at the coarser one as well. The digits are placed around the
+    // point rather than printed again.
+    const bool negative = exponentForm[0] == '-';
+    std::string kept; // the significant digits
+    for (size_t i = negative ? 1 : 0; i < e; i++)
+        if (exponentForm[i] != '.')
+            kept += exponentForm[i];
+    std::string decimal = negative ? "-" : "";
+    if (exponent >= digits - 1) // a whole number
+        return decimal + kept + std::string(static_cast<size_t>(exponent - (digits - 1)), '0');
+    if (exponent >= 0)
+        decimal += kept.substr(0, static_cast<size_t>(exponent) + 1) + "." +
+                   kept.substr(static_cast<size_t>(exponent) + 1);
+    else
+        decimal += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + kept;
+    while (decimal.back() == '0')
+        decimal.pop_back();
+    if (decimal.back() == '.')
+        decimal.pop_back();
     return decimal;
 }
 
