@@ -138,13 +138,24 @@ bool Scene::Free(const Box& b, int own, bool clearOfBars) const
     const Pt e = HalfSize(b);
     if (b.c.x - e.x < 2 || b.c.x + e.x > width - 2 || b.c.y - e.y < 2 || b.c.y + e.y > height - 2)
         return false;
-    bool free = true;
-    Near(b, e, [&](const Item& item) {
-        if (free && (item.owner == -1 || (clearOfBars && item.owner != own)) &&
-            Overlap(b, e, item.box, item.half))
-            free = false;
-    });
-    return free;
+    // Whether anything is in the way does not depend on how often it is looked at: a thing in
+    // several cells is simply tested again, and the first in the way ends the search.
+    const auto cell = [](double v, int count) {
+        return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
+    };
+    const int c0 = cell(b.c.x - e.x, columns), c1 = cell(b.c.x + e.x, columns);
+    const int r0 = cell(b.c.y - e.y, rows), r1 = cell(b.c.y + e.y, rows);
+    for (int r = r0; r <= r1; r++)
+        for (int c = c0; c <= c1; c++)
+            for (int l = heads[static_cast<size_t>(r) * static_cast<size_t>(columns) +
+                               static_cast<size_t>(c)];
+                 l >= 0; l = links[static_cast<size_t>(l)].next) {
+                const Item& item = items[static_cast<size_t>(links[static_cast<size_t>(l)].item)];
+                if ((item.owner == -1 || (clearOfBars && item.owner != own)) &&
+                    Overlap(b, e, item.box, item.half))
+                    return false;
+            }
+    return true;
 }
 
 int Scene::Hits(const Box& b, const std::vector<int>& own) const
