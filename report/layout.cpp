@@ -90,6 +90,26 @@ Scene::Scene(double width_, double height_)
 {
 }
 
+Scene& Scene::operator=(Scene&& fresh) noexcept
+{
+    width = fresh.width;
+    height = fresh.height;
+    columns = fresh.columns;
+    rows = fresh.rows;
+    heads.swap(fresh.heads);
+    const auto take = [](auto& mine, auto& theirs) {
+        if (theirs.empty())
+            mine.clear();
+        else
+            mine.swap(theirs);
+    };
+    take(items, fresh.items);
+    take(links, fresh.links);
+    take(seen, fresh.seen);
+    visit = fresh.visit;
+    return *this;
+}
+
 // Calls visit(i) once for every item i in a cell that `b`, of half size `half`, touches.
 template <typename Visit> void Scene::Near(const Box& b, Pt half, Visit visit_item) const
 {

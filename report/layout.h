@@ -44,6 +44,13 @@ Box TextBox(Pt c, Pt u, const std::string& text, double size, bool bold = false)
 class Scene {
 public:
     Scene(double width, double height);
+    Scene(const Scene&) = default;
+    Scene(Scene&&) = default;
+    Scene& operator=(const Scene&) = default;
+    // An empty scene put in place of another keeps the room the other had taken, so that a
+    // drawing laid out again and again allocates it once.
+    Scene& operator=(Scene&& fresh) noexcept;
+    ~Scene() = default;
 
     // Something drawn: a bar of member `member`, or, with -1, anything else. A `faint` bar (the
     // deflected shape's) is kept clear of like a member's, by that member's labels too, but is
