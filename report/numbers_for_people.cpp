@@ -22,14 +22,6 @@ std::string ShortExponent(const std::string& printed)
     return mantissa + "e" + std::to_string(exponent);
 }
 
-// What printf's %.*e (scientific) or %.*f (fixed) writes, correctly rounded as it is; to_chars
-// writes the same, several times faster, which tells when a report has thousands of numbers.
-std::string Printed(std::chars_format format, int precision, double value)
-{
-    char text[400]; // room for %f of any value below 1e7, and for %e of any double
-    return std::string(text, std::to_chars(text, text + sizeof text, value, format, precision).ptr);
-}
-
 } // namespace
 
 std::string Readable(double value, double largest, int digits)
@@ -41,33 +33,62 @@ std::string Readable(double value, double largest, int digits)
     if (value == 0 || std::fabs(value) <= RoundingNoise * largest)
         return "0";
     // The exponent after rounding to the digits kept: 9.9996 to 4 digits is 10.00, exponent 1.
-    const std::string exponentForm = Printed(std::chars_format::scientific, digits - 1, value);
-    const size_t e = exponentForm.find('e');
-    const int exponent = std::atoi(exponentForm.c_str() + e + 1);
+    // What printf's %.*e writes, correctly rounded as it is; to_chars writes the same, several
+    // times faster, which tells when a report has thousands of numbers.
+    char printed[64]; // room for %e of any double with up to 17 digits
+    const char* const end = std::to_chars(printed, printed + sizeof printed, value,
+                                          std::chars_format::scientific, digits - 1)
+                                .ptr;
+    const char* e = printed;
+    while (*e != 'e')
+        e++;
+    int exponent = 0;
+    for (const char* c = e + 2; c < end; c++)
+        exponent = 10 * exponent + (*c - '0');
+    if (e[1] == '-')
+        exponent = -exponent;
     if (exponent < -4 || exponent >= 7)
-        return ShortExponent(exponentForm);
+        return ShortExponent(std::string(printed, static_cast<size_t>(end - printed)));
     // Plain decimal rounded at the same place holds the same digits: where rounding carried into
     // a new leading digit, the value was within half a unit of that power of ten at the finer
     // place, so it rounds to it at the coarser one as well. The digits are placed around the
     // point rather than printed again.
-    const bool negative = exponentForm[0] == '-';
-    std::string kept; // the significant digits
-    for (size_t i = negative ? 1 : 0; i < e; i++)
-        if (exponentForm[i] != '.')
-            kept += exponentForm[i];
-    std::string decimal = negative ? "-" : "";
-    if (exponent >= digits - 1) // a whole number
-        return decimal + kept + std::string(static_cast<size_t>(exponent - (digits - 1)), '0');
-    if (exponent >= 0)
-        decimal += kept.substr(0, static_cast<size_t>(exponent) + 1) + "." +
-                   kept.substr(static_cast<size_t>(exponent) + 1);
-    else
-        decimal += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + kept;
-    while (decimal.back() == '0')
-        decimal.pop_back();
-    if (decimal.back() == '.')
-        decimal.pop_back();
-    return decimal;
+    char kept[24]; // the significant digits
+    int count = 0;
+    const bool negative = printed[0] == '-';
+    for (const char* c = printed + (negative ? 1 : 0); c < e; c++)
+        if (*c != '.')
+            kept[count++] = *c;
+    char decimal[48];
+    int length = 0;
+    if (negative)
+        decimal[length++] = '-';
+    if (exponent >= digits - 1) { // a whole number
+        for (int i = 0; i < count; i++)
+            decimal[length++] = kept[i];
+        for (int i = digits - 1; i < exponent; i++)
+            decimal[length++] = '0';
+        return std::string(decimal, static_cast<size_t>(length));
+    }
+    if (exponent >= 0) {
+        for (int i = 0; i < count; i++) {
+            if (i == exponent + 1)
+                decimal[length++] = '.';
+            decimal[length++] = kept[i];
+        }
+    } else {
+        decimal[length++] = '0';
+        decimal[length++] = '.';
+        for (int i = 0; i < -exponent - 1; i++)
+            decimal[length++] = '0';
+        for (int i = 0; i < count; i++)
+            decimal[length++] = kept[i];
+    }
+    while (decimal[length - 1] == '0')
+        length--;
+    if (decimal[length - 1] == '.')
+        length--;
+    return std::string(decimal, static_cast<size_t>(length));
 }
 
 std::string ForceText(double force, double largest, int digits)
