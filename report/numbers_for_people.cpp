@@ -59,36 +59,29 @@ std::string Readable(double value, double largest, int digits)
     for (const char* c = printed + (negative ? 1 : 0); c < e; c++)
         if (*c != '.')
             kept[count++] = *c;
-    char decimal[48];
-    int length = 0;
+    std::string decimal;
+    decimal.reserve(static_cast<size_t>(count) + 8);
     if (negative)
-        decimal[length++] = '-';
+        decimal += '-';
     if (exponent >= digits - 1) { // a whole number
-        for (int i = 0; i < count; i++)
-            decimal[length++] = kept[i];
-        for (int i = digits - 1; i < exponent; i++)
-            decimal[length++] = '0';
-        return std::string(decimal, static_cast<size_t>(length));
+        decimal.append(kept, static_cast<size_t>(count));
+        decimal.append(static_cast<size_t>(exponent - (digits - 1)), '0');
+        return decimal;
     }
     if (exponent >= 0) {
-        for (int i = 0; i < count; i++) {
-            if (i == exponent + 1)
-                decimal[length++] = '.';
-            decimal[length++] = kept[i];
-        }
+        decimal.append(kept, static_cast<size_t>(exponent) + 1);
+        decimal += '.';
+        decimal.append(kept + exponent + 1, static_cast<size_t>(count - exponent - 1));
     } else {
-        decimal[length++] = '0';
-        decimal[length++] = '.';
-        for (int i = 0; i < -exponent - 1; i++)
-            decimal[length++] = '0';
-        for (int i = 0; i < count; i++)
-            decimal[length++] = kept[i];
+        decimal += "0.";
+        decimal.append(static_cast<size_t>(-exponent - 1), '0');
+        decimal.append(kept, static_cast<size_t>(count));
     }
-    while (decimal[length - 1] == '0')
-        length--;
-    if (decimal[length - 1] == '.')
-        length--;
-    return std::string(decimal, static_cast<size_t>(length));
+    while (decimal.back() == '0')
+        decimal.pop_back();
+    if (decimal.back() == '.')
+        decimal.pop_back();
+    return decimal;
 }
 
 std::string ForceText(double force, double largest, int digits)
