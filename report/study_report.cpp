@@ -24,6 +24,15 @@ std::string Right(const std::string& text, size_t width)
     return shown >= width ? text : std::string(width - shown, ' ') + text;
 }
 
+// Right, appended to `line`.
+void AppendRight(std::string& line, const std::string& text, size_t width)
+{
+    const size_t shown = Shown(text);
+    if (shown < width)
+        line.append(width - shown, ' ');
+    line += text;
+}
+
 std::string Left(const std::string& text, size_t width)
 {
     const size_t shown = Shown(text);
@@ -43,6 +52,11 @@ struct Writer {
     {
         return Right(Undefined(value) ? "not defined" : Readable(value, largest, style.digits),
                      width);
+    }
+    void AppendNumber(std::string& line, double value, double largest, size_t width) const
+    {
+        AppendRight(line, Undefined(value) ? "not defined" : Readable(value, largest, style.digits),
+                    width);
     }
     std::string Force(double value, double largest, size_t width) const
     {
@@ -167,11 +181,14 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
         for (size_t i = from; i < to; i++)
             out << w.Number(f.position[i], length, 10);
         out << "\nmember\n";
+        // Each of the thousands of rows goes out whole: the stream takes a string at a cost.
+        std::string row;
         for (size_t m = 0; m < members; m++) {
-            out << Integer(static_cast<int>(m), 6);
+            row = Integer(static_cast<int>(m), 6);
             for (size_t i = from; i < to; i++)
-                out << w.Number(f.forces[i][m], largest, 10);
-            out << '\n';
+                w.AppendNumber(row, f.forces[i][m], largest, 10);
+            row += '\n';
+            out << row;
         }
     }
     out << "\nmember      max  at node (along)        min  at node (along)\n";
