@@ -16,6 +16,9 @@ std::string SvgOpening(const std::string& width, const std::string& height,
 
 namespace {
 
+// More than an element but a label takes, to make room for at its start.
+constexpr size_t ElementRoom = 512;
+
 // Px's text, appended to `s`.
 void AppendPx(std::string& s, double v)
 {
@@ -79,6 +82,7 @@ void Line(Canvas& svg, Pt p, Pt q, const char* colour, double width, const std::
     if (svg.sketch)
         return;
     std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
     s += "<line";
     AppendAttr(s, "x1", p.x);
     AppendAttr(s, "y1", p.y);
@@ -98,6 +102,7 @@ void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const
     if (svg.sketch)
         return;
     std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
     s += "<polygon points=\"";
     for (const Pt p : points) {
         AppendPx(s, p.x);
@@ -121,6 +126,7 @@ void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, d
     if (svg.sketch)
         return;
     std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
     s += "<circle";
     AppendAttr(s, "cx", c.x);
     AppendAttr(s, "cy", c.y);
@@ -140,6 +146,7 @@ void Words(Canvas& svg, Pt at, const std::string& text, double size, const char*
     if (svg.sketch)
         return;
     std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
     s += "<text";
     AppendAttr(s, "x", at.x);
     AppendAttr(s, "y", at.y);
@@ -161,6 +168,7 @@ void Label(Canvas& svg, const Box& box, const Text& t)
     const double angle = std::atan2(box.u.y, box.u.x) * 180 / Pi;
     const std::string text = XmlText(t.text);
     std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
     s += "<g";
     AppendAttr(s, "font-size", t.size);
     s += " text-anchor=\"middle\"";
