@@ -7,14 +7,13 @@ namespace {
 
 constexpr double Cell = 60; // user units; about three lines of label text
 
-// Half the width and height of the upright rectangle that holds `b`.
+} // namespace
+
 Pt HalfSize(const Box& b)
 {
     return {b.hw * std::fabs(b.u.x) + b.hh * std::fabs(b.u.y),
             b.hw * std::fabs(b.u.y) + b.hh * std::fabs(b.u.x)};
 }
-
-} // namespace
 
 double Length(Pt a) { return std::hypot(a.x, a.y); }
 

@@ -29,6 +29,9 @@ struct Box {
     double hw, hh;
 };
 
+// Half the width and height of the upright rectangle that holds `b`.
+Pt HalfSize(const Box& b);
+
 // Whether two rectangles overlap: they are apart when an edge direction of one separates them.
 bool Overlap(const Box& a, const Box& b);
 

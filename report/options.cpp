@@ -28,19 +28,21 @@ const char* const Help =
     "  --json                the report as one JSON document (every number exact)\n"
     "  --units FORCE,LENGTH  the units of the input, e.g. kN,m or N,mm, for the headings and\n"
     "                        the picture (default: the input's own, unnamed)\n"
-    "  --digits N            significant digits of the text report and the picture (default 4)\n"
+    "  --digits N            significant digits of the text report and the picture, 1 to 17\n"
+    "                        (default 4)\n"
     "  --output PATH         write the picture to PATH (.svg added when missing; a relative\n"
     "                        PATH is taken from DIR; default DIR/report.svg)\n"
     "  --magnify F           draw the deflected shape F times its displacements, 0 for none\n"
     "                        (default: the largest at about 10% of the truss's depth)\n"
     "  --case NAME=FILE      a load case: FILE (taken from DIR when relative) in loads.txt's\n"
-    "                        format; loads.txt is the case \"loads\"; a picture DIR/NAME.svg\n"
+    "                        format; loads.txt is the case \"loads\"; its picture NAME.svg\n"
+    "                        beside report.svg\n"
     "  --combination NAME=EXPR\n"
     "                        a factored sum of cases, e.g. ULS=1.35*dead+1.5*snow; the\n"
-    "                        envelope (DIR/envelope.svg) is over the combinations when there\n"
+    "                        envelope (envelope.svg) is over the combinations when there\n"
     "                        are any, otherwise over the cases\n"
     "  --influence PATH      influence lines of a unit load travelling along the nodes PATH,\n"
-    "                        e.g. 0-6 or 0,1,2,3; drawn in DIR/influence.svg\n"
+    "                        e.g. 0-6 or 0,1,2,3; drawn in influence.svg\n"
     "  --influence-direction D\n"
     "                        the unit load's direction: x, y (upwards), -x or -y (default)\n"
     "  --influence-members LIST\n"
@@ -53,7 +55,7 @@ const char* const Help =
     "  --version             the version\n"
     "\n"
     "Exit status: 0 success, 3 results given but a warning says they cannot be trusted,\n"
-    "1 bad input or a file that cannot be written, 2 bad usage.\n";
+    "1 bad input, a folder that is not there or a file that cannot be written, 2 bad usage.\n";
 
 double Magnification(const char* text)
 {

@@ -1,4 +1,4 @@
-// The one file the report writes, its picture.
+// How the report writes its files: the pictures.
 #pragma once
 
 #include <string>

@@ -18,10 +18,11 @@ constexpr double PerMm = 10;
 constexpr double WideWidths[] = {2400, 3200, 4000};   // tried in turn when labels do not fit
 constexpr double MostWidth = 4000, MostHeight = 2770; // A3 landscape within its margins
 constexpr int MostStrips = 6;
-constexpr double HeaderHeight = 100;                  // the title and the heading
 constexpr double SideMargin = 220, StripMargin = 240; // room for arrows, supports and labels
-constexpr double LongestMedianMember = 600;           // a tiny truss is drawn no larger
-constexpr double SupportLargest = 70;                 // a support's size at the most
+constexpr double CutReach = 50;             // how far a cut mark reaches above and below the truss
+constexpr double StripGap = 30;             // between what one strip and the next take, once drawn
+constexpr double LongestMedianMember = 600; // a tiny truss is drawn no larger
+constexpr double SupportLargest = 70;       // a support's size at the most
 
 // The median length of the members in the model's units.
 double MedianLength(const Drawing& d)
@@ -45,8 +46,8 @@ double Scale(const Drawing& d, double widest, double median, double legend)
     if (widest > 0)
         scale = std::min(scale, (d.plan.width - 2 * SideMargin) / widest);
     if (depth > 0)
-        scale = std::min(scale,
-                         (MostHeight - HeaderHeight - legend - k * 2 * StripMargin) / (k * depth));
+        scale = std::min(scale, (MostHeight - HeaderHeight(d) - legend - k * 2 * StripMargin) /
+                                    (k * depth));
     if (median > 0)
         scale = std::min(scale, LongestMedianMember / median);
     return (std::isfinite(scale) && scale > 0 ? scale : 1) * d.shrink;
@@ -59,12 +60,16 @@ void PlaceStrips(Drawing& d, const std::vector<double>& cuts, double widest, dou
     const double depth = d.model.y1 - d.model.y0, k = d.plan.strips;
     const double band = d.scale * depth + 2 * StripMargin;
     const double left = (d.plan.width - d.scale * widest) / 2;
+    const double header = HeaderHeight(d);
     d.strips.clear();
+    if (d.raise.size() + 1 != cuts.size())
+        d.raise.assign(cuts.size() - 1, 0);
     for (size_t i = 0; i + 1 < cuts.size(); i++)
-        d.strips.push_back({cuts[i],
-                            cuts[i + 1],
-                            {left, HeaderHeight + static_cast<double>(i) * band + StripMargin}});
-    d.legendTop = HeaderHeight + k * band;
+        d.strips.push_back(
+            {cuts[i],
+             cuts[i + 1],
+             {left, header + static_cast<double>(i) * band + StripMargin - d.raise[i]}});
+    d.legendTop = header + k * band - d.raise.back();
     d.height = d.legendTop + legend; // until the legend is drawn
 }
 
@@ -136,6 +141,7 @@ void Arrange(Drawing& d)
     d.labels.text.clear();
     d.dropped = d.leftOut = 0;
     d.supportOut.assign(d.r.nodes.size(), Pt{0, 0});
+    d.reach.assign(d.strips.size(), Pt{HUGE_VAL, -HUGE_VAL});
 }
 
 // Draws everything below the header for the plan, the labels last (see PlaceLabels): false when
@@ -149,7 +155,8 @@ bool Draw(Drawing& d, bool final)
     return PlaceLabels(d, DrawSupportsAndArrows(d), final);
 }
 
-// A dash-dot line across each strip at its cuts, lettered A, B, ... at both ends of a cut.
+// A dash-dot line across each strip at its cuts, lettered A, B, ... at both ends of a cut, the
+// letter at its top on the side away from the strip, where no label of it goes.
 void DrawCuts(Drawing& d)
 {
     for (size_t s = 0; s < d.strips.size(); s++)
@@ -160,14 +167,15 @@ void DrawCuts(Drawing& d)
             const Strip& strip = d.strips[s];
             const double x =
                 strip.origin.x + d.scale * ((end == 0 ? strip.x0 : strip.x1) - strip.x0);
-            const double top = strip.origin.y - 0.35 * StripMargin;
-            const double bottom =
-                strip.origin.y + d.scale * (d.model.y1 - d.model.y0) + 0.35 * StripMargin;
+            const double top = strip.origin.y - CutReach;
+            const double bottom = strip.origin.y + d.scale * (d.model.y1 - d.model.y0) + CutReach;
             d.scene.Take({{x, (top + bottom) / 2}, {0, 1}, (bottom - top) / 2, 1});
             Line(d.svg, {x, top}, {x, bottom}, "#707070", 2,
                  " class=\"cut\" stroke-dasharray=\"18 6 4 6\"");
-            Words(d.svg, {x + 6, top + LegendSize}, std::string("cut ") + char('A' + cut - 1),
-                  LegendSize, "#505050", true);
+            const std::string letter = std::string("cut ") + char('A' + cut - 1);
+            const double w = TextWidth(letter, LegendSize, true);
+            Words(d.svg, {end == 0 ? x - 6 - w : x + 6, top + LegendSize}, letter, LegendSize,
+                  "#505050", true);
         }
 }
 
@@ -183,11 +191,13 @@ std::vector<Plan> Plans()
 }
 
 // Sketches each plan in turn, which places everything but writes no SVG, and keeps the first
-// whose governing labels fit; else the last, with them wherever they go. True when they fit.
+// whose governing labels fit; else the one that draws the truss largest (the first of equals),
+// with them wherever they go. True when they fit.
 bool ChoosePlan(Drawing& d)
 {
     d.svg.sketch = d.labels.sketch = true;
     double lastScale = 0;
+    Plan largest = d.plan;
     bool fits = false;
     for (const Plan plan : Plans()) {
         d.plan = plan;
@@ -195,21 +205,34 @@ bool ChoosePlan(Drawing& d)
         if (d.scale <= lastScale * 1.05)
             continue; // no larger than a plan that did not fit
         lastScale = d.scale;
+        largest = plan;
         if (Draw(d, false)) {
             fits = true;
             break;
         }
     }
+    d.plan = largest;
     d.svg.sketch = d.labels.sketch = false;
     return fits;
 }
 
+// Draws the plan with every label placed and counted: where the governing labels no longer find
+// a place clear of the other members (the truss drawn smaller, the strips closer), they go
+// wherever they go. The plan fits no longer then.
+void DrawAll(Drawing& d, bool& fits)
+{
+    if (!Draw(d, !fits)) {
+        fits = false;
+        Draw(d, true);
+    }
+}
+
 // Draws the plan. Arrows and the labels that must be drawn may run off the sides, beyond the
 // margins kept for them: then the truss is drawn smaller until they fit, at most four times.
-void DrawWithinSides(Drawing& d, bool fits)
+void DrawWithinSides(Drawing& d, bool& fits)
 {
     for (int tries = 0; tries < 4; tries++) {
-        Draw(d, !fits);
+        DrawAll(d, fits);
         const std::vector<double> extent = d.scene.Extent();
         const double over = std::max(0.0, std::max(-extent[0], extent[2] - d.plan.width));
         const double drawn = d.plan.width - 2 * SideMargin;
@@ -217,6 +240,28 @@ void DrawWithinSides(Drawing& d, bool fits)
             break;
         d.shrink *= std::max(0.5, (drawn - 2 * over - 4) / drawn);
     }
+}
+
+// Strips one under another are laid out with room for the longest arrows and the furthest labels
+// above and below each, which most strips do not need. Once drawn, each strip is moved up to
+// StripGap below what the strip above it takes, the cut marks included, and everything is drawn
+// again there: what a strip takes keeps clear of the next, so its labels find the same places.
+void CloseUpStrips(Drawing& d, bool& fits)
+{
+    if (d.strips.size() < 2)
+        return;
+    const double depth = d.scale * (d.model.y1 - d.model.y0);
+    double bottom = 0, raise = 0;
+    for (size_t s = 0; s < d.strips.size(); s++) {
+        const double top = d.strips[s].origin.y;
+        const double above = std::min(d.reach[s].x, top - CutReach - 2);
+        const double below = std::max(d.reach[s].y, top + depth + CutReach + 2);
+        if (s > 0)
+            raise += std::max(0.0, above - bottom - StripGap);
+        d.raise[s] = raise;
+        bottom = below;
+    }
+    DrawAll(d, fits);
 }
 
 } // namespace
@@ -228,12 +273,14 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
     const Forces forces = ForcesOf(r, picture, style.digits);
     const std::vector<bool> governing = GoverningLabels(forces);
     Drawing d{r, picture, style, model, forces, governing};
-    DrawWithinSides(d, ChoosePlan(d));
+    bool fits = ChoosePlan(d);
+    DrawWithinSides(d, fits);
+    CloseUpStrips(d, fits);
     DrawCuts(d);
     // The drawing is moved to just below the header, and the legend to just below the drawing:
     // the margins kept for arrows and labels that are not there are cut off.
     const std::vector<double> extent = d.scene.Extent();
-    const double shift = extent[1] - 20 - HeaderHeight;
+    const double shift = extent[1] - 20 - HeaderHeight(d);
     d.legendTop = std::min(d.legendTop, extent[3] + 20) - shift;
     Canvas legend;
     Legend(d, legend);

@@ -1,5 +1,6 @@
 #include "picture_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -8,6 +9,14 @@ namespace {
 constexpr double AboutZero = 0.01;
 
 } // namespace
+
+void Take(Drawing& d, size_t strip, const Box& b, int member, bool faint)
+{
+    d.scene.Take(b, member, faint);
+    const double half = HalfSize(b).y;
+    Pt& reach = d.reach[strip];
+    reach = {std::min(reach.x, b.c.y - half), std::max(reach.y, b.c.y + half)};
+}
 
 bool IsEnvelope(const Drawing& d) { return !d.picture.envelope.empty(); }
 

@@ -57,6 +57,8 @@ struct Drawing {
     double shrink = 1; // of the scale, where arrows or labels would run off the sides
     double scale = 1, height = 0, supportSize = SupportSmallest, legendTop = 0;
     std::vector<Strip> strips;
+    std::vector<double> raise;            // per strip: how far it is drawn above its band
+    std::vector<Pt> reach;                // per strip: the top and bottom (x, y) of what it draws
     std::vector<std::vector<Pt>> at;      // per strip, per node; drawn positions
     std::vector<std::vector<bool>> shown; // per strip, per node: drawn in that strip
     std::vector<int> memberStrip;         // the strip that draws each member
@@ -87,8 +89,13 @@ int Sense(const Drawing& d, double force);
 // A member's drawn width: thin for about zero or unknown forces, else growing with the force.
 double BarWidth(const Drawing& d, double force);
 
-// A label waiting to be placed: its candidate places, best first, and the text it draws.
+// Something drawn in a strip takes its room in the scene (see Scene::Take), and the strip's reach.
+void Take(Drawing& d, size_t strip, const Box& b, int member = -1, bool faint = false);
+
+// A label waiting to be placed: its candidate places, best first, the text it draws and the
+// strip it belongs to.
 struct PendingLabel {
     std::vector<Box> candidates;
     Text text;
+    size_t strip;
 };

@@ -54,7 +54,7 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always, bool str
     if (chosen < 0)
         return false;
     const Box& b = label.candidates[static_cast<size_t>(chosen)];
-    d.scene.Take(b);
+    Take(d, label.strip, b);
     Label(d.labels, b, label.text);
     return true;
 }
@@ -70,7 +70,8 @@ PendingLabel ForceLabel(const Drawing& d, const Force& f)
     const double first = Outside(d, m) * (f.second ? -1 : 1);
     return {Beside(d, m, text, LabelSize, 3, first, false),
             {text, LabelSize, colour, false, false,
-             " class=\"force\" data-member=\"" + std::to_string(m.member) + "\""}};
+             " class=\"force\" data-member=\"" + std::to_string(m.member) + "\""},
+            static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])};
 }
 
 // The angle on the page of the middle of the widest gap between the directions drawn from a
@@ -119,7 +120,7 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
             NodeRadius + 4 + std::fabs(u.x) * w + std::fabs(u.y) * (0.5 * NumberSize + 2);
         candidates.push_back(TextBox(p + reach * u, {1, 0}, text, NumberSize, true));
     }
-    return {candidates, {text, NumberSize, "#000", true, false, " class=\"node-number\""}};
+    return {candidates, {text, NumberSize, "#000", true, false, " class=\"node-number\""}, strip};
 }
 
 // A member's number in a frame, on the side of the truss's middle first.
@@ -127,7 +128,8 @@ PendingLabel MemberNumber(const Drawing& d, const MemberResult& m)
 {
     const std::string text = std::to_string(m.member);
     return {Beside(d, m, text, NumberSize, 4, -Outside(d, m), true),
-            {text, NumberSize, NumberColour, false, true, " class=\"member-number\""}};
+            {text, NumberSize, NumberColour, false, true, " class=\"member-number\""},
+            static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])};
 }
 
 // The governing forces' labels, where they are clear of the other members (anywhere, when

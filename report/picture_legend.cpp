@@ -9,11 +9,13 @@ namespace {
 constexpr double TitleSize = 30, HeadingSize = 22;
 constexpr double LegendRow = 34, LegendGap = 20;
 
-// Text cut to fit a width, with an ellipsis.
+// Text cut to fit a width, with an ellipsis: after its last word that fits, or within a word
+// only where the first word alone is too wide.
 std::string Fitted(std::string text, double size, double width, bool bold = false)
 {
     if (TextWidth(text, size, bold) <= width)
         return text;
+    const std::string whole = text;
     while (!text.empty() && TextWidth(text + " \u2026", size, bold) > width) {
         text.pop_back();
         while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80)
@@ -21,7 +23,44 @@ std::string Fitted(std::string text, double size, double width, bool bold = fals
         if (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0xc0)
             text.pop_back();
     }
+    const size_t space = text.size() < whole.size() && whole[text.size()] != ' '
+                             ? text.find_last_of(' ')
+                             : std::string::npos;
+    if (space != std::string::npos && space > 0)
+        text.erase(space);
+    while (!text.empty() && (text.back() == ' ' || text.back() == ',' || text.back() == ':'))
+        text.pop_back();
     return text + " \u2026";
+}
+
+// Text broken at spaces into lines that fit a width, after a comma where one is on the line, at
+// most `most` of them: the last cut with an ellipsis where more would be needed, and a word wider
+// than a line alone cut to fit.
+std::vector<std::string> Lines(const std::string& text, double size, double width, bool bold,
+                               size_t most)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size() && lines.size() + 1 < most) {
+        if (TextWidth(text.substr(start), size, bold) <= width)
+            break;
+        size_t end = text.find(' ', start), comma = std::string::npos;
+        for (size_t next = end; next != std::string::npos; next = text.find(' ', next + 1)) {
+            if (TextWidth(text.substr(start, next - start), size, bold) > width)
+                break;
+            end = next;
+            if (next > start && text[next - 1] == ',')
+                comma = next;
+        }
+        if (comma != std::string::npos)
+            end = comma;
+        if (end == std::string::npos)
+            break; // one word to the end: cut below
+        lines.push_back(Fitted(text.substr(start, end - start), size, width, bold));
+        start = end + 1;
+    }
+    lines.push_back(Fitted(text.substr(start), size, width, bold));
+    return lines;
 }
 
 // The largest tension and compression, with their members.
@@ -106,14 +145,27 @@ struct Entry {
 
 constexpr double SwatchWidth = 44;
 
+// How the mechanism's motion is drawn: at the factor chosen for it or the one --magnify gives.
+std::string MotionWords(const Drawing& d)
+{
+    const double k = d.picture.magnification;
+    if (!(k > 0))
+        return "no motion drawn";
+    if (d.picture.chosen)
+        return "the mechanism's motion (dashed), its largest at about 10% of the truss's depth";
+    // The mode is scaled to a largest motion of 1, so the factor is the largest motion drawn.
+    const Units& units = d.style.units;
+    const std::string size = Readable(k, 0, 6);
+    return "the mechanism's motion (dashed), its largest drawn " + size +
+           (units.given ? " " + units.length : "") + " long (--magnify " + size + ")";
+}
+
 // The entries of the members: the mechanism's motion, or the kinds of force and how they are
 // drawn.
 void MemberEntries(const Drawing& d, const std::string& force, std::vector<Entry>& entries)
 {
     if (d.r.mechanism) {
-        entries.push_back({Swatch::Overlay,
-                           "the mechanism's motion (dashed), its largest at about 10% of the "
-                           "truss's depth; moving nodes filled"});
+        entries.push_back({Swatch::Overlay, MotionWords(d) + "; moving nodes filled"});
     } else if (d.forces.known) {
         entries.push_back({Swatch::Tension, "tension, T" + force, true});
         entries.push_back({Swatch::Compression, "compression, C" + force + ": a double line"});
@@ -248,27 +300,66 @@ void DrawSwatch(Canvas& svg, Swatch swatch, Pt at)
     }
 }
 
+// One line of the title or the heading, on its baseline.
+struct HeaderLine {
+    std::string text;
+    double size;
+    const char* colour;
+    bool bold;
+    double baseline;
+};
+
+// The title's lines: the folder and caption with the counts, on one line where they fit, else
+// the counts on a line of their own (and the folder and caption broken at spaces where even they
+// do not fit).
+std::vector<std::string> TitleLines(const Drawing& d, double width)
+{
+    const Results& r = d.r;
+    std::string name = FolderName(r.folder);
+    if (!d.picture.caption.empty())
+        name += " \u2013 " + d.picture.caption;
+    const std::string counts =
+        Plural(r.nodes.size(), "node", "nodes") + ", " +
+        Plural(r.members.size(), "member", "members") + ", " +
+        Plural(r.loads.size(), "load", "loads") + ", " +
+        Plural(r.reactions.size(), "restrained direction", "restrained directions");
+    const std::string title = name + ": " + counts;
+    if (TextWidth(title, TitleSize, true) <= width)
+        return {title};
+    std::vector<std::string> lines = Lines(name + ":", TitleSize, width, true, 2);
+    lines.push_back(Fitted(counts, TitleSize, width, true));
+    return lines;
+}
+
+// The title's lines and the heading's, each a line apart, the heading in up to three lines.
+std::vector<HeaderLine> HeaderLines(const Drawing& d)
+{
+    const Results& r = d.r;
+    const double width = d.plan.width - 48;
+    std::vector<HeaderLine> lines;
+    double baseline = 42;
+    for (const std::string& line : TitleLines(d, width)) {
+        lines.push_back({line, TitleSize, "#000", true, baseline});
+        baseline += 36;
+    }
+    const bool warn = r.mechanism || !r.finite || !d.forces.known;
+    const char* colour = r.mechanism ? MechanismColour : warn ? CompressionColour : "#000";
+    for (const std::string& line : Lines(Heading(d), HeadingSize, width, warn, 3)) {
+        lines.push_back({line, HeadingSize, colour, warn, baseline});
+        baseline += 30;
+    }
+    return lines;
+}
+
 } // namespace
 
 void Title(const Drawing& d, Canvas& svg)
 {
-    const Results& r = d.r;
-    const double width = d.plan.width - 48;
-    std::string title = FolderName(r.folder);
-    if (!d.picture.caption.empty())
-        title += " \u2013 " + d.picture.caption;
-    title += ": " + Plural(r.nodes.size(), "node", "nodes") + ", " +
-             Plural(r.members.size(), "member", "members") + ", " +
-             Plural(r.loads.size(), "load", "loads") + ", " +
-             Plural(r.reactions.size(), "restrained direction", "restrained directions");
-    Words(svg, {24, 42}, Fitted(title, TitleSize, width, true), TitleSize, "#000", true);
-    const bool warn = r.mechanism || !r.finite || !d.forces.known;
-    Words(svg, {24, 78}, Fitted(Heading(d), HeadingSize, width, warn), HeadingSize,
-          r.mechanism ? MechanismColour
-          : warn      ? CompressionColour
-                      : "#000",
-          warn);
+    for (const HeaderLine& line : HeaderLines(d))
+        Words(svg, {24, line.baseline}, line.text, line.size, line.colour, line.bold);
 }
+
+double HeaderHeight(const Drawing& d) { return HeaderLines(d).back().baseline + 22; }
 
 double LegendHeight(const Drawing& d) { return LegendGap + (EntryRows(d) + 3) * LegendRow + 12; }
 

@@ -88,7 +88,7 @@ void DrawSupport(Drawing& d, size_t strip, int node)
         Line(svg, g, g + 0.22 * size * (out - 1 * side), SupportColour, 1.5);
     }
     svg += "</g>\n";
-    d.scene.Take({p + 0.5 * (depth + NodeRadius) * out, side, 0.8 * size, 0.5 * depth + 2});
+    Take(d, strip, {p + 0.5 * (depth + NodeRadius) * out, side, 0.8 * size, 0.5 * depth + 2});
     d.supportOut[static_cast<size_t>(node)] = out;
 }
 
@@ -179,7 +179,8 @@ PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const cha
     Polygon(d.svg, {a.tip, head + HeadHalfWidth * Normal(u), head - HeadHalfWidth * Normal(u)},
             colour, colour, 1);
     d.svg += "</g>\n";
-    d.scene.Take({0.5 * (a.tail + a.tip), u, length / 2, HeadHalfWidth + 1});
+    const size_t strip = static_cast<size_t>(d.nodeStrip[static_cast<size_t>(f.node)]);
+    Take(d, strip, {0.5 * (a.tail + a.tip), u, length / 2, HeadHalfWidth + 1});
     Text text{ResultantText(d, f, largest),
               LabelSize,
               colour,
@@ -187,7 +188,7 @@ PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const cha
               false,
               std::string(" class=\"") + kind + "-value\" data-node=\"" + std::to_string(f.node) +
                   "\""};
-    return {ValuePlaces(a, text.text), text};
+    return {ValuePlaces(a, text.text), text, strip};
 }
 
 // The supports, in every strip that shows their node.

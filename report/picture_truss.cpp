@@ -42,7 +42,8 @@ void DrawMembers(Drawing& d)
         } else {
             Line(d.svg, p, q, colour, width, attributes);
         }
-        d.scene.Take({0.5 * (p + q), Unit(q - p), Length(q - p) / 2, width / 2 + 2}, m.member);
+        Take(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]),
+             {0.5 * (p + q), Unit(q - p), Length(q - p) / 2, width / 2 + 2}, m.member);
     }
     d.svg += "</g>\n";
 }
@@ -72,7 +73,8 @@ void DrawOverlay(Drawing& d)
             d.svg += "<line class=\"deflected\" data-member=\"" + std::to_string(m.member) + "\"" +
                      Attr("x1", p.x) + Attr("y1", p.y) + Attr("x2", q.x) + Attr("y2", q.y) + "/>\n";
         // Other members' labels keep clear of it where they can, as of a member.
-        d.scene.Take({0.5 * (p + q), Unit(q - p), Length(q - p) / 2, 3}, m.member, true);
+        Take(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]),
+             {0.5 * (p + q), Unit(q - p), Length(q - p) / 2, 3}, m.member, true);
     }
     d.svg += "</g>\n";
 }
@@ -87,7 +89,7 @@ void DrawNodes(Drawing& d)
             const bool moves = d.r.mechanism && Moves(d.r, static_cast<int>(n));
             Circle(d.svg, d.at[s][n], NodeRadius, moves ? MechanismColour : "#fff", "#303030", 2,
                    " data-node=\"" + std::to_string(n) + "\"");
-            d.scene.Take({d.at[s][n], {1, 0}, NodeRadius + 1, NodeRadius + 1});
+            Take(d, s, {d.at[s][n], {1, 0}, NodeRadius + 1, NodeRadius + 1});
         }
     d.svg += "</g>\n";
 }

@@ -5,26 +5,12 @@
 #include "numbers_for_people.h"
 #include "texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Characters, not bytes: a unit may be "µm".
-size_t Shown(const std::string& text)
-{
-    size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    return count;
-}
-
-std::string Right(const std::string& text, size_t width)
-{
-    const size_t shown = Shown(text);
-    return shown >= width ? text : std::string(width - shown, ' ') + text;
-}
-
-// Right, appended to `line`.
+// RightAligned, appended to `line`.
 void AppendRight(std::string& line, const std::string& text, size_t width)
 {
     const size_t shown = Shown(text);
@@ -33,14 +19,6 @@ void AppendRight(std::string& line, const std::string& text, size_t width)
     line += text;
 }
 
-std::string Left(const std::string& text, size_t width)
-{
-    const size_t shown = Shown(text);
-    return shown >= width ? text : text + std::string(width - shown, ' ');
-}
-
-std::string Integer(int value, size_t width) { return Right(std::to_string(value), width); }
-
 double Largest(double largest, double value) { return std::fmax(largest, std::fabs(value)); }
 
 // Numbers as a person reads them, against the largest value of their kind. A mechanism's
@@ -48,24 +26,43 @@ double Largest(double largest, double value) { return std::fmax(largest, std::fa
 struct Writer {
     const NumberStyle& style;
     bool undefinedInWords = false;
+    // Numbers in a column `width` wide at four digits, wider with more.
     std::string Number(double value, double largest, size_t width) const
     {
-        return Right(Undefined(value) ? "not defined" : Readable(value, largest, style.digits),
-                     width);
+        return RightAligned(Undefined(value) ? "not defined"
+                                             : Readable(value, largest, style.digits),
+                            Width(width));
     }
     void AppendNumber(std::string& line, double value, double largest, size_t width) const
     {
         AppendRight(line, Undefined(value) ? "not defined" : Readable(value, largest, style.digits),
-                    width);
+                    Width(width));
     }
     std::string Force(double value, double largest, size_t width) const
     {
-        return Right(Undefined(value) ? "not defined" : ForceText(value, largest, style.digits),
-                     width);
+        return RightAligned(Undefined(value) ? "not defined"
+                                             : ForceText(value, largest, style.digits),
+                            Width(width));
     }
+    size_t Width(size_t width) const { return Column(width, style.digits); }
     bool Undefined(double value) const { return undefinedInWords && !std::isfinite(value); }
     std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
+    // A quantity in a sentence: "40 m", or "40" in the input's units.
+    std::string Quantity(double value, const std::string& unit) const
+    {
+        return Readable(value, 0, style.digits) + (style.units.given ? " " + CleanText(unit) : "");
+    }
+    std::string Length(double value) const { return Quantity(value, style.units.length); }
 };
+
+// The width of a column of case names, as wide as the longest and at least `width`.
+template <typename Item, typename Name>
+size_t NameColumn(const std::vector<Item>& items, Name name, size_t width)
+{
+    for (const Item& item : items)
+        width = std::max(width, Shown(CleanText(name(item))));
+    return width;
+}
 
 std::string Expression(const LoadCase& c)
 {
@@ -101,17 +98,18 @@ void CaseSection(std::ostream& out, const LoadCase& c, const NumberStyle& style)
     out << '\n' << Heading(c) << '\n';
     for (const std::string& warning : r.warnings)
         out << "  warning: " << CleanText(warning) << '\n';
-    out << "member" << Right("force" + w.Unit("force"), 15) << '\n';
+    out << "member" << RightAligned("force" + w.Unit("force"), w.Width(15)) << '\n';
     for (const MemberResult& m : r.members)
-        out << Integer(m.member, 6) << w.Force(m.force, force, 15) << '\n';
-    out << "  node  direction" << Right("reaction" + w.Unit("force"), 15) << '\n';
+        out << RightAligned(m.member, 6) << w.Force(m.force, force, 15) << '\n';
+    out << "  node  direction" << RightAligned("reaction" + w.Unit("force"), w.Width(15)) << '\n';
     for (const DofForce& f : r.reactions)
-        out << Integer(f.node, 6) << "  " << DirectionName(f.direction) << "        "
+        out << RightAligned(f.node, 6) << "  " << DirectionName(f.direction) << "        "
             << w.Number(f.force, reaction, 15) << '\n';
-    out << "  node" << Right("ux" + w.Unit("length"), 13) << Right("uy" + w.Unit("length"), 13)
-        << '\n';
+    out << "  node" << RightAligned("ux" + w.Unit("length"), w.Width(13))
+        << RightAligned("uy" + w.Unit("length"), w.Width(13)) << '\n';
     for (const NodeResult& n : r.nodes)
-        out << Integer(n.node, 6) << w.Number(n.ux, moved, 13) << w.Number(n.uy, moved, 13) << '\n';
+        out << RightAligned(n.node, 6) << w.Number(n.ux, moved, 13) << w.Number(n.uy, moved, 13)
+            << '\n';
 }
 
 void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
@@ -126,21 +124,30 @@ void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
         moved = Largest(moved, n.largest.value);
     out << "\nEnvelope over the " << (e.overCombinations ? "combinations" : "cases")
         << (s.hasTrain ? " and the train" : "") << ": each member's largest and smallest force"
-        << w.Unit("force") << " and what governs it\n"
-        << "member          max  by                min  by\n";
+        << w.Unit("force") << " and what governs it\n";
+    const size_t by = NameColumn(
+        e.members, [](const MemberEnvelope& m) { return m.max.by; }, 8);
+    const std::string extremes = RightAligned("max", w.Width(13)) + "  " + LeftAligned("by", by) +
+                                 RightAligned("min", w.Width(13)) + "  by\n";
+    out << "member" << extremes;
     for (const MemberEnvelope& m : e.members)
-        out << Integer(m.member, 6) << w.Force(m.max.value, force, 13) << "  "
-            << Left(CleanText(m.max.by), 8) << w.Force(m.min.value, force, 13) << "  "
+        out << RightAligned(m.member, 6) << w.Force(m.max.value, force, 13) << "  "
+            << LeftAligned(CleanText(m.max.by), by) << w.Force(m.min.value, force, 13) << "  "
             << CleanText(m.min.by) << '\n';
-    out << "\nReactions" << w.Unit("force")
-        << "\n  node  direction          max  by                min  by\n";
+    const size_t reactionBy = NameColumn(
+        e.reactions, [](const ReactionEnvelope& r) { return r.max.by; }, 8);
+    out << "\nReactions" << w.Unit("force") << "\n  node  direction"
+        << RightAligned("max", w.Width(13)) << "  " << LeftAligned("by", reactionBy)
+        << RightAligned("min", w.Width(13)) << "  by\n";
     for (const ReactionEnvelope& r : e.reactions)
-        out << Integer(r.node, 6) << "  " << DirectionName(r.direction) << "    "
-            << w.Number(r.max.value, reaction, 13) << "  " << Left(CleanText(r.max.by), 8)
-            << w.Number(r.min.value, reaction, 13) << "  " << CleanText(r.min.by) << '\n';
-    out << "\nLargest displacement" << w.Unit("length") << "\n  node     largest  by\n";
+        out << RightAligned(r.node, 6) << "  " << DirectionName(r.direction) << "        "
+            << w.Number(r.max.value, reaction, 13) << "  "
+            << LeftAligned(CleanText(r.max.by), reactionBy) << w.Number(r.min.value, reaction, 13)
+            << "  " << CleanText(r.min.by) << '\n';
+    out << "\nLargest displacement" << w.Unit("length") << "\n  node"
+        << RightAligned("largest", w.Width(12)) << "  by\n";
     for (const NodeEnvelope& n : e.nodes)
-        out << Integer(n.node, 6) << w.Number(n.largest.value, moved, 12) << "  "
+        out << RightAligned(n.node, 6) << w.Number(n.largest.value, moved, 12) << "  "
             << CleanText(n.largest.by) << '\n';
 }
 
@@ -168,15 +175,14 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
     const double length = f.position.back();
     out << "\nInfluence lines: the force in each member, per unit load, with a load of "
         << Readable(f.load, 0, 1) << " in " << DirectionName(f.direction)
-        << " at each node of the path " << CleanText(f.pathText) << ", "
-        << Readable(length, 0, w.style.digits) << w.Unit("length")
+        << " at each node of the path " << CleanText(f.pathText) << ", " << w.Length(length)
         << " long; between two path nodes the load is shared by them in proportion\n";
     constexpr size_t Columns = 8;
     for (size_t from = 0; from < f.path.size(); from += Columns) {
         const size_t to = std::min(from + Columns, f.path.size());
         out << "\n  node";
         for (size_t i = from; i < to; i++)
-            out << Integer(f.path[i], 10);
+            out << RightAligned(f.path[i], w.Width(10));
         out << "\n    at";
         for (size_t i = from; i < to; i++)
             out << w.Number(f.position[i], length, 10);
@@ -184,22 +190,28 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
         // Each of the thousands of rows goes out whole: the stream takes a string at a cost.
         std::string row;
         for (size_t m = 0; m < members; m++) {
-            row = Integer(static_cast<int>(m), 6);
+            row = RightAligned(static_cast<int>(m), 6);
             for (size_t i = from; i < to; i++)
                 w.AppendNumber(row, f.forces[i][m], largest, 10);
             row += '\n';
             out << row;
         }
     }
-    out << "\nmember      max  at node (along)        min  at node (along)\n";
+    // Where a peak shows as 0, the member takes no force of that sign anywhere on the path.
+    const auto at = [&](size_t i, double value) {
+        if (Readable(value, largest, w.style.digits) == "0")
+            return RightAligned("-", 7);
+        return RightAligned(f.path[i], 7) + " (" + Readable(f.position[i], length, w.style.digits) +
+               ")";
+    };
+    out << "\nmember" << RightAligned("max", w.Width(9)) << "  "
+        << LeftAligned("at node (along)", w.Width(16)) << RightAligned("min", w.Width(9))
+        << "  at node (along)\n";
     for (size_t m = 0; m < members; m++) {
         const auto [max, min] = Peaks(f, m);
-        out << Integer(static_cast<int>(m), 6) << w.Number(f.forces[max][m], largest, 9) << "  "
-            << Left(Integer(f.path[max], 7) + " (" +
-                        Readable(f.position[max], length, w.style.digits) + ")",
-                    16)
-            << w.Number(f.forces[min][m], largest, 9) << "  " << Integer(f.path[min], 7) << " ("
-            << Readable(f.position[min], length, w.style.digits) << ")\n";
+        out << RightAligned(static_cast<int>(m), 6) << w.Number(f.forces[max][m], largest, 9)
+            << "  " << LeftAligned(at(max, f.forces[max][m]), w.Width(16))
+            << w.Number(f.forces[min][m], largest, 9) << "  " << at(min, f.forces[min][m]) << '\n';
     }
 }
 
@@ -207,8 +219,8 @@ std::string AxlesText(const Train& t, const Writer& w)
 {
     std::string text;
     for (const Axle& a : t.axles)
-        text += (text.empty() ? "" : ", ") + Readable(a.load, 0, w.style.digits) + " at " +
-                Readable(a.offset, 0, w.style.digits);
+        text += (text.empty() ? "" : ", ") + w.Quantity(a.load, w.style.units.force) + " at " +
+                w.Length(a.offset);
     return text;
 }
 
@@ -226,11 +238,13 @@ void TrainSection(std::ostream& out, const Train& t, const Writer& w)
         << " (load along the unit load, distance behind the first axle), moved both ways along "
         << "the path, " << t.positions << " positions; where: the first axle's position along "
         << "the path" << w.Unit("length") << " and the direction of travel\n"
-        << "member   largest tension  where              largest compression  where\n";
+        << "member" << RightAligned("largest tension", w.Width(18)) << "  "
+        << LeftAligned("where", w.Width(18)) << RightAligned("largest compression", w.Width(21))
+        << "  where\n";
     for (const TrainMember& m : t.members)
-        out << Integer(m.member, 6) << w.Force(m.max.force, force, 18) << "  "
-            << Left(where(m.max), 18) << w.Force(m.min.force, force, 21) << "  " << where(m.min)
-            << '\n';
+        out << RightAligned(m.member, 6) << w.Force(m.max.force, force, 18) << "  "
+            << LeftAligned(where(m.max), w.Width(18)) << w.Force(m.min.force, force, 21) << "  "
+            << where(m.min) << '\n';
 }
 
 // Numbers that are not finite are written as null and counted.
@@ -399,6 +413,18 @@ void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& st
         TrainSection(out, study.train, w);
     if (study.hasCases)
         EnvelopeSection(out, study, w);
+    // The report's own "Warnings" speak of loads.txt only: a case's are in its section, and
+    // are named here again, beside the exit status they set.
+    std::vector<std::string> untrusted;
+    for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
+        for (const LoadCase& c : *list)
+            if (c.results.untrusted)
+                untrusted.push_back((c.file.empty() ? "combination " : "case ") +
+                                    CleanText(c.name));
+    if (!untrusted.empty())
+        out << "\nThe results of " << Listed(untrusted)
+            << " cannot be trusted: see the warnings in "
+            << (untrusted.size() == 1 ? "its section" : "their sections") << ".\n";
     if (!study.pictures.empty()) {
         out << "\nPictures:";
         for (const std::string& file : study.pictures)

@@ -7,21 +7,6 @@
 
 namespace {
 
-// Characters, not bytes: a unit may be "µm".
-size_t Shown(const std::string& text)
-{
-    size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    return count;
-}
-
-std::string Right(const std::string& text, size_t width)
-{
-    const size_t shown = Shown(text);
-    return shown >= width ? text : std::string(width - shown, ' ') + text;
-}
-
 // The largest magnitudes of each kind, against which a value is rounding noise.
 struct Largest {
     double coordinate = 0, displacement = 0, length = 0, EA = 0, force = 0, elongation = 0;
@@ -64,12 +49,12 @@ struct Writer {
     }
     std::string Number(double value, double kind, size_t width = 13) const
     {
-        return Right((*this)(value, kind), width);
+        return RightAligned((*this)(value, kind), Width(width));
     }
+    // A column of numbers, `width` wide at four digits.
+    size_t Width(size_t width) const { return Column(width, style.digits); }
     std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
 };
-
-std::string Integer(int value, size_t width) { return Right(std::to_string(value), width); }
 
 void Title(std::ostream& out, const Results& r, const Writer& w)
 {
@@ -86,11 +71,12 @@ void NodeTable(std::ostream& out, const Results& r, const Writer& w)
 {
     const std::string length = w.Unit("length");
     out << "\nNodes\n"
-        << "  node" << Right("x" + length, 13) << Right("y" + length, 13)
-        << Right("ux" + length, 13) << Right("uy" + length, 13) << "  restrained\n";
+        << "  node" << RightAligned("x" + length, w.Width(13))
+        << RightAligned("y" + length, w.Width(13)) << RightAligned("ux" + length, w.Width(13))
+        << RightAligned("uy" + length, w.Width(13)) << "  restrained\n";
     const Largest& k = w.largest;
     for (const NodeResult& n : r.nodes) {
-        out << Integer(n.node, 6) << w.Number(n.x, k.coordinate) << w.Number(n.y, k.coordinate)
+        out << RightAligned(n.node, 6) << w.Number(n.x, k.coordinate) << w.Number(n.y, k.coordinate)
             << w.Number(n.ux, k.displacement) << w.Number(n.uy, k.displacement) << ' ';
         for (int d = 0; d <= 1; d++)
             if (n.fixed[d])
@@ -103,25 +89,26 @@ void MemberTable(std::ostream& out, const Results& r, const Writer& w)
 {
     const std::string length = w.Unit("length"), force = w.Unit("force");
     out << "\nMembers (T tension, C compression)\n"
-        << "member  end 0  end 1" << Right("length" + length, 13) << Right("EA" + force, 13)
-        << Right("force" + force, 15) << Right("elongation" + length, 17) << '\n';
+        << "member  end 0  end 1" << RightAligned("length" + length, w.Width(13))
+        << RightAligned("EA" + force, w.Width(13)) << RightAligned("force" + force, w.Width(15))
+        << RightAligned("elongation" + length, w.Width(17)) << '\n';
     const Largest& k = w.largest;
     for (const MemberResult& m : r.members)
-        out << Integer(m.member, 6) << Integer(m.end[0], 7) << Integer(m.end[1], 7)
+        out << RightAligned(m.member, 6) << RightAligned(m.end[0], 7) << RightAligned(m.end[1], 7)
             << w.Number(m.length, k.length) << w.Number(m.EA, k.EA)
-            << Right(w.undefinedInWords && !std::isfinite(m.force)
-                         ? "not defined"
-                         : ForceText(m.force, k.force, w.style.digits),
-                     15)
+            << RightAligned(w.undefinedInWords && !std::isfinite(m.force)
+                                ? "not defined"
+                                : ForceText(m.force, k.force, w.style.digits),
+                            w.Width(15))
             << w.Number(m.elongation, k.elongation, 17) << '\n';
 }
 
 void ReactionTable(std::ostream& out, const Results& r, const Writer& w)
 {
     out << "\nReactions (the supports' forces on the structure, + along x or y)\n"
-        << "  node  direction" << Right("force" + w.Unit("force"), 15) << '\n';
+        << "  node  direction" << RightAligned("force" + w.Unit("force"), w.Width(15)) << '\n';
     for (const DofForce& f : r.reactions)
-        out << Integer(f.node, 6) << "  " << DirectionName(f.direction) << "        "
+        out << RightAligned(f.node, 6) << "  " << DirectionName(f.direction) << "        "
             << w.Number(f.force, w.largest.load, 15) << '\n';
 }
 
@@ -187,8 +174,10 @@ void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& pic
     MechanismMode(out, r, w);
     out << '\n' << TensionsSentence(r) << '\n';
     out << "Picture: " << CleanText(picture.file);
-    if (r.mechanism)
+    if (r.mechanism && picture.magnification > 0)
         out << " (the mechanism's motion drawn instead of the deflection)";
+    else if (r.mechanism)
+        out << " (the mechanism's motion not drawn)";
     else if (picture.magnification > 0)
         out << " (deflected shape \u00d7 " << Readable(picture.magnification, 0, 6) << ")";
     else

@@ -135,6 +135,36 @@ std::string XmlText(const std::string& text)
     return escaped;
 }
 
+size_t Shown(const std::string& text)
+{
+    size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    return count;
+}
+
+std::string RightAligned(const std::string& text, size_t width)
+{
+    const size_t shown = Shown(text);
+    return shown >= width ? text : std::string(width - shown, ' ') + text;
+}
+
+std::string LeftAligned(const std::string& text, size_t width)
+{
+    const size_t shown = Shown(text);
+    return shown >= width ? text : text + std::string(width - shown, ' ');
+}
+
+std::string RightAligned(int value, size_t width)
+{
+    return RightAligned(std::to_string(value), width);
+}
+
+size_t Column(size_t width, int digits)
+{
+    return digits > 4 ? width + static_cast<size_t>(digits - 4) : width;
+}
+
 std::string Plural(size_t count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);

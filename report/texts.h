@@ -21,6 +21,19 @@ std::string JsonString(const std::string& text);
 // Text for XML content or an attribute value.
 std::string XmlText(const std::string& text);
 
+// The characters the text shows, not its bytes: a unit may be "µm".
+size_t Shown(const std::string& text);
+
+// The text padded with spaces to `width` characters, right-aligned or left-aligned for a
+// column of a table; a text as wide or wider is left as it is.
+std::string RightAligned(const std::string& text, size_t width);
+std::string LeftAligned(const std::string& text, size_t width);
+std::string RightAligned(int value, size_t width);
+
+// The width of a table's column of numbers with `digits` significant digits, `width` at the
+// default of four: one more for each digit more, so that wider numbers keep their gap.
+size_t Column(size_t width, int digits);
+
 // "1 node", "2 nodes".
 std::string Plural(size_t count, const char* one, const char* many);
 

@@ -351,6 +351,11 @@ class Messages(unittest.TestCase):
                 doc = json.loads(run.stdout)
                 self.assertEqual(doc["warnings"], [])
                 self.assertEqual(bool(doc["combinations"]["c"]["warnings"]), status == 3)
+                # The text names it apart from loads.txt's own "Warnings: none".
+                text = f.report("--case", "w=w.txt", "--combination", "c=%s*w" % factor).stdout
+                self.assertIn("Warnings: none", text)
+                self.assertEqual("The results of combination c cannot be trusted: see the "
+                                 "warnings in its section." in text, status == 3)
 
     def test_a_mechanism_case_says_not_defined(self):
         with Folder(SWAY, {"w.txt": "2 1 -1\n-1\n"}) as f:
@@ -375,6 +380,58 @@ class Messages(unittest.TestCase):
             self.assertIn("no member joins nodes 0 and 2", gap[0] if gap else
                           json.loads(f.report("--json", "--influence", "0,2-8").stdout)
                           ["warnings"][0])
+
+
+class Tables(unittest.TestCase):
+    # (a table's heading, as words; its right-aligned and its left-aligned column headings)
+    HEADINGS = (
+        ("member end 0 end 1 length (m) EA (kN) force (kN) elongation (m)",
+         ("length (m)", "EA (kN)", "force (kN)", "elongation (m)"), ()),
+        ("node x (m) y (m) ux (m) uy (m) restrained", ("x (m)", "uy (m)"), ()),
+        ("node direction force (kN)", ("force (kN)",), ()),
+        ("member max by min by", ("max", "min"), ("by",)),
+        ("node direction max by min by", ("max", "min"), ("by",)),
+        ("node largest by", ("largest",), ("by",)),
+        ("member max at node (along) min at node (along)", ("max", "node", "min"), ()),
+        ("member largest tension where largest compression where",
+         ("tension", "compression"), ("where",)),
+    )
+
+    def test_headings_stand_over_their_columns_at_any_digits(self):
+        with Folder(BRIDGE, {name: read(os.path.join(EXAMPLES, BRIDGE, name))
+                             for name in ("dead.txt", "vehicle.txt")}) as f:
+            for digits in ("4", "17"):
+                run = f.report("--units", "kN,m", "--digits", digits, "--case", "dead=dead.txt",
+                               "--combination", "ULS=1.35*dead+1.35*loads",
+                               "--influence", "0-8", "--train", "60@0,140@5")
+                self.assertEqual(run.returncode, 0, run.stderr)
+                lines = run.stdout.split("\n")
+                for words, right, left in self.HEADINGS:
+                    found = [i for i, line in enumerate(lines) if " ".join(line.split()) == words]
+                    self.assertTrue(found, words)
+                    for i in found:
+                        heading, rows = lines[i], []
+                        while lines[i + 1 + len(rows)].strip():
+                            rows.append(lines[i + 1 + len(rows)])
+                        for label, row in [(l, r) for l in right + left for r in rows]:
+                            start = heading.index(label)
+                            end = start + len(label)
+                            where = (digits, words, label, row)
+                            if label in right:  # its last character over the value's last
+                                self.assertNotEqual(row[end - 1:end], " ", where)
+                                self.assertIn(row[end:end + 1], ("", " "), where)
+                            else:  # its first over the first
+                                self.assertEqual(row[start - 2:start], "  ", where)
+                                self.assertNotEqual(row[start], " ", where)
+                # The vertical at mid-span carries nothing wherever the load stands: its
+                # peaks are 0, at no node.
+                peaks = lines[lines.index(next(l for l in lines if l.split()[:3] == ["member",
+                                                                                   "max", "at"]))
+                              + 1 + 19]
+                self.assertEqual(peaks.split(), ["19", "0", "-", "0", "-"])
+                # Quantities in the sentences carry their units.
+                self.assertIn("the path 0-8, 40 m long;", run.stdout)
+                self.assertIn("axles 60 kN at 0 m, 140 kN at 5 m ", run.stdout)
 
 
 class Pictures(unittest.TestCase):

@@ -107,6 +107,16 @@ NEAR_ZERO = truss([(0.0, 0.0), (1.0, 0.0), (0.0, 1.0)], [(0, 2, 1000.0), (1, 2, 
                   [(2, 0, 1e-5), (2, 1, -1.0)], [(0, 0), (0, 1), (1, 0), (1, 1)])
 
 
+# Found by trying random trusses: the reaction arrows run off the sides, the truss is drawn
+# smaller, and then the governing labels no longer find a place clear of the other members.
+CROWDED_AFTER_SHRINK = truss(
+    [(7.29, 0.101), (5.99, 0.303), (9.11, 0.0228), (5.45, 0.132), (7.62, 0.575)],
+    [(0, 4, 1000.0), (0, 1, 1000.0), (1, 3, 1000.0), (1, 4, 1000.0), (1, 2, 1000.0),
+     (2, 4, 1000.0), (2, 0, 1000.0), (2, 3, 1000.0), (3, 0, 1000.0), (3, 4, 1000.0)],
+    [(0, 0, 0.0553), (0, 1, -20.3), (1, 0, -3.46), (1, 1, -0.0329), (4, 0, -6.91),
+     (4, 1, 0.127)], [(2, 0), (2, 1), (3, 0), (3, 1)])
+
+
 def scaled(files, k):
     """The truss with every coordinate times k: the same forces, displacements times k."""
     n = files["nodes.txt"].split()
@@ -127,7 +137,7 @@ def example(name):
 class Drawn:
     """One run of the report: its JSON, text report and picture."""
 
-    def __init__(self, report_bin, files, args=()):
+    def __init__(self, report_bin, files, args=(), picture="report.svg"):
         folder = tempfile.mkdtemp(prefix="planetruss-report-picture-")
         try:
             for name, text in files.items():
@@ -139,7 +149,7 @@ class Drawn:
             self.doc, self.stderr = json.loads(run.stdout), run.stderr
             self.text = subprocess.run([report_bin, *args, folder], capture_output=True,
                                        text=True).stdout
-            with open(os.path.join(folder, "report.svg"), "rb") as f:
+            with open(os.path.join(folder, picture), "rb") as f:
                 self.svg = f.read()
         finally:
             shutil.rmtree(folder)
@@ -192,6 +202,52 @@ def labels_readable(name, d):
         for number in re.findall(r"-?\d+(?:\.\d+)?e-?\d+", text):
             check(not 1e-4 <= abs(float(number)) < 1e7,
                   "%s: %r in exponent form within 1e-4 to 1e7" % (name, text))
+
+
+def every_label_counted(name, d):
+    """Each member's force (where forces are drawn), each node's number in every strip that
+    draws the node, and each member's number is either drawn or counted as left out."""
+    forces = len(d.members())
+    nodes = len([e for e in d.root.iter(SVG + "circle") if e.get("data-node")])
+    expected = forces + nodes + len(d.doc["members"])
+    drawn = sum(len([e for e in d.elements(c) if e.tag == SVG + "text"])
+                for c in ("force", "node-number", "member-number"))
+    legend = " ".join("".join(t.itertext()) for t in d.root.iter(SVG + "text"))
+    said = re.search(r"(\d+) labels? left out for room", legend)
+    left_out = int(said.group(1)) if said else 0
+    check(drawn + left_out == expected, "%s: %d labels drawn and %d said to be left out, of %d"
+          % (name, drawn, left_out, expected))
+
+
+def title_whole(name, d):
+    """The title is never cut: broken into lines where it is long, it still ends with the
+    counts."""
+    title = " ".join("".join(e.itertext()) for e in d.root.iter(SVG + "text")
+                     if e.get("font-size") == "30")
+    check("\u2026" not in title and re.search(r"\d+ restrained directions?$", title),
+          "%s: the title %r is whole" % (name, title))
+
+
+def legend_says(words):
+    def says(name, d):
+        legend = " ".join("".join(t.itertext()) for t in d.root.iter(SVG + "text"))
+        check(words in legend, "%s: the legend says %r" % (name, words))
+    return says
+
+
+def strips_close(name, d):
+    """Strips one under another: the gap between one strip's bottom chord and the next strip's
+    top chord is less than the room the arrows, reactions and cut marks take, 40 mm."""
+    cuts = [e for e in d.elements("cut")]
+    check(len(cuts) >= 2, "%s: drawn in strips" % name)
+    circles = {}
+    for e in d.root.iter(SVG + "circle"):
+        if e.get("data-node"):
+            circles.setdefault(float(e.get("cy")), []).append(e)
+    rows = sorted(circles)
+    gaps = [b - a for a, b in zip(rows, rows[1:])]
+    check(max(gaps) * d.mm_per_unit() < 40, "%s: the widest gap between the rows of nodes is "
+          "%.1f mm" % (name, max(gaps) * d.mm_per_unit()))
 
 
 def overlay_close(name, d):
@@ -368,7 +424,7 @@ def colours_and_greys(name, d):
                   "%s: member %d in compression has a light core in grey" % (name, m))
 
 
-ALL = (labels_readable, print_size, finite_attributes)
+ALL = (labels_readable, print_size, finite_attributes, title_whole, every_label_counted)
 
 
 def cases():
@@ -380,21 +436,36 @@ def cases():
     table += [
         ("warren-bridge colours", example("warren-bridge"), (), (colours_and_greys,)),
         ("howe-roof colours", example("howe-roof"), (), (colours_and_greys,)),
-        ("48-panel bridge", pratt(48), (), ALL + (governing_labelled, overlay_close, wide)),
+        ("48-panel bridge", pratt(48), (), ALL + (governing_labelled, overlay_close, wide,
+                                                  strips_close)),
         ("40-panel bridge", pratt(40), (), ALL + (governing_labelled, wide)),
         ("1:20 tower", tower(20), (), ALL + (governing_labelled, overlay_close, tall)),
+        ("1:40 tower", tower(40), (), ALL + (governing_labelled, tall)),
+        ("crowded after a shrink", CROWDED_AFTER_SHRINK, (), ALL + (governing_labelled,)),
         ("roof in N and mm", howe_in_n_and_mm(), ("--units", "N,mm"),
          ALL + (governing_labelled, overlay_close)),
         ("two-bar truss", TWO_BAR, (), ALL + (governing_labelled, overlay_close)),
         ("loads of 1 and 1e5", SMALL_AND_LARGE, (), ALL + (small_load_shorter,)),
         ("inclined load", INCLINED, (), ALL + (one_arrow_per_node, governing_labelled)),
         ("near-zero brace", NEAR_ZERO, (), ALL + (brace_is_zero,)),
-        ("mechanism", SWAY, (), ALL + (mechanism_heading,)),
+        ("mechanism", SWAY, (), ALL + (mechanism_heading, legend_says("about 10%"))),
+        ("mechanism --magnify 2", SWAY, ("--magnify", "2", "--units", "kN,m"),
+         ALL + (legend_says("its largest drawn 2 m long (--magnify 2)"),)),
+        ("mechanism --magnify 0", SWAY, ("--magnify", "0"),
+         ALL + (legend_says("no motion drawn"),)),
         ("--magnify 0", TRIANGLE, ("--magnify", "0"), ALL + (no_overlay,)),
         ("--magnify 1e300", TRIANGLE, ("--magnify", "1e300"), ALL + (left_out_said,)),
     ]
     for k in (1e-310, 1e-200, 1e200, 1e305, 4e307):
         table.append(("triangle x %g" % k, scaled(TRIANGLE, k), (), ALL))
+    road = dict(example("road-bridge"))
+    for load in ("dead.txt", "vehicle.txt"):
+        with open(os.path.join(EXAMPLES, "road-bridge", load)) as text:
+            road[load] = text.read()
+    table.append(("road-bridge envelope", road,
+                  ("--case", "dead=dead.txt", "--case", "vehicle=vehicle.txt", "--combination",
+                   "ULS=1.35*dead+1.35*vehicle", "--influence", "0-8", "--train", "60@0,140@5"),
+                  (labels_readable, print_size, finite_attributes, title_whole), "envelope.svg"))
     return table
 
 
@@ -463,8 +534,8 @@ def main():
         print(__doc__.strip())
         return 0 if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help") else 2
     report_bin, EXAMPLES = sys.argv[1:]
-    for name, files, args, checks in cases():
-        d = Drawn(report_bin, files, args)
+    for name, files, args, checks, *picture in cases():
+        d = Drawn(report_bin, files, args, *picture)
         check(d.root.tag == SVG + "svg" and d.root.get("version") == "1.1",
               name + ": an SVG 1.1 root")
         for c in checks:

@@ -330,6 +330,12 @@ class Honesty(unittest.TestCase):
         self.assertEqual(tables.count("not defined"), 3 + 4)  # 3 reactions, 2 sums, moment, residual
         self.assertIn("node 2 in x: 1\n", text)
 
+    def test_mechanism_picture_line_says_what_is_drawn(self):
+        with Folder(SWAY) as f:
+            for args, said in (((), "(the mechanism's motion drawn instead of the deflection)"),
+                               (("--magnify", "0"), "(the mechanism's motion not drawn)")):
+                self.assertIn("Picture: report.svg " + said, f.report(*args).stdout)
+
 
 class Streams(unittest.TestCase):
     def test_full_standard_output_is_exit_1(self):

@@ -33,6 +33,10 @@ done
 for shipped in $(git ls-files examples); do
   grep -q " $doc/$shipped\$" <<<"$contents" || { echo "the package lacks $doc/$shipped" >&2; exit 1; }
 done
+# The installed README's links to files of the tree lead to files beside it.
+for linked in $(grep -o '](\(docs/\|CHANGELOG\)[^)#]*' README.md | cut -c3- | sort -u); do
+  grep -q " $doc/$linked\$" <<<"$contents" || { echo "the package lacks $doc/$linked" >&2; exit 1; }
+done
 dpkg-deb -f "$package" Maintainer | grep -q planetruss
 
 "${as_root[@]}" dpkg -i "$package"
