@@ -19,8 +19,35 @@ constexpr size_t TitleRoom = 72; // characters of the bold title across the widt
 const char* const LineColour = "#202020";
 const char* const BaselineColour = "#606060";
 
-// A length in millimetres as it is written: to the hundredth, trailing zeros dropped.
-std::string Mm(double value) { return G(std::round(value * 100) / 100, 8); }
+// A length in millimetres as it is written: to the hundredth, trailing zeros dropped, as %.8g
+// writes it. Below a million that is the whole hundredths with the point placed among them, the
+// double nearest a number of hundredths lying far closer to it than to any other 8-digit number;
+// further out %.8g rounds or takes an exponent, and it is asked.
+std::string Mm(double value)
+{
+    const double rounded = std::round(value * 100);
+    if (!(std::fabs(rounded) < 1e8))
+        return G(rounded / 100, 8);
+    auto hundredths = static_cast<long long>(std::fabs(rounded));
+    char text[16];
+    char* const end = text + sizeof text;
+    char* p = end;
+    const long long fraction = hundredths % 100;
+    if (fraction != 0) {
+        if (fraction % 10 != 0)
+            *--p = static_cast<char>('0' + fraction % 10);
+        *--p = static_cast<char>('0' + fraction / 10);
+        *--p = '.';
+    }
+    hundredths /= 100;
+    do {
+        *--p = static_cast<char>('0' + hundredths % 10);
+        hundredths /= 10;
+    } while (hundredths != 0);
+    if (std::signbit(rounded))
+        *--p = '-'; // -0 too, as %g writes a negative zero
+    return std::string(p, static_cast<size_t>(end - p));
+}
 
 // One line of text at (x, y), placed by `anchor` (start, middle or end).
 std::string TextAt(double x, double y, double size, const std::string& anchor,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -26,9 +25,11 @@ Pt Unit(Pt a)
     return l > 0 ? (1 / l) * a : Pt{1, 0};
 }
 
-bool Overlap(const Box& a, const Box& b)
+namespace {
+
+// Overlap, with the half sizes of the upright rectangles that hold `a` and `b` known.
+bool Overlap(const Box& a, Pt ea, const Box& b, Pt eb)
 {
-    const Pt ea = HalfSize(a), eb = HalfSize(b);
     if (std::fabs(a.c.x - b.c.x) > ea.x + eb.x || std::fabs(a.c.y - b.c.y) > ea.y + eb.y)
         return false;
     for (const Pt axis : {a.u, Normal(a.u), b.u, Normal(b.u)}) {
@@ -42,13 +43,36 @@ bool Overlap(const Box& a, const Box& b)
     return true;
 }
 
+// The advance of each byte in ems: narrow punctuation and the space, brackets and the hyphen,
+// anything else; nothing for the rest of a UTF-8 character.
+struct Advances {
+    double em[256];
+    constexpr Advances() : em()
+    {
+        for (int c = 0; c < 256; c++)
+            em[c] = (c & 0xc0) == 0x80 ? 0 : 0.64;
+        for (const char c : ".,:;!| ")
+            em[static_cast<unsigned char>(c)] =
+                0.34; // the terminating zero too, as strchr finds it
+        for (const char c : "-()[]")
+            if (c != 0)
+                em[static_cast<unsigned char>(c)] = 0.40;
+    }
+};
+constexpr Advances Advance;
+
+} // namespace
+
+bool Overlap(const Box& a, const Box& b) { return Overlap(a, HalfSize(a), b, HalfSize(b)); }
+
 double TextWidth(const std::string& text, double size, bool bold)
 {
     double em = 0;
     for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xc0) == 0x80)
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte & 0xc0) == 0x80)
             continue; // the rest of a UTF-8 character
-        em += std::strchr(".,:;!| ", c) != nullptr ? 0.34 : std::strchr("-()[]", c) ? 0.40 : 0.64;
+        em += Advance.em[byte];
     }
     return em * size * (bold ? 1.1 : 1.0);
 }
@@ -61,47 +85,71 @@ Box TextBox(Pt c, Pt u, const std::string& text, double size, bool bold)
 Scene::Scene(double width_, double height_)
     : width(width_), height(height_), columns(std::max(1, static_cast<int>(width_ / Cell) + 1)),
       rows(std::max(1, static_cast<int>(height_ / Cell) + 1)),
-      cells(static_cast<size_t>(columns) * static_cast<size_t>(rows))
+      heads(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1)
 {
 }
 
-// Calls visit(i) once for every box i in a cell that `b` touches.
-template <typename Visit> void Scene::Near(const Box& b, Visit visit_box) const
+Scene& Scene::operator=(Scene&& fresh) noexcept
 {
-    const Pt e = HalfSize(b);
+    width = fresh.width;
+    height = fresh.height;
+    columns = fresh.columns;
+    rows = fresh.rows;
+    heads.swap(fresh.heads);
+    const auto take = [](auto& mine, auto& theirs) {
+        if (theirs.empty())
+            mine.clear();
+        else
+            mine.swap(theirs);
+    };
+    take(items, fresh.items);
+    take(links, fresh.links);
+    take(seen, fresh.seen);
+    visit = fresh.visit;
+    return *this;
+}
+
+// Calls visit(i) once for every item i in a cell that `b`, of half size `half`, touches.
+template <typename Visit> void Scene::Near(const Box& b, Pt half, Visit visit_item) const
+{
     const auto cell = [](double v, int count) {
         return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
     };
-    const int c0 = cell(b.c.x - e.x, columns), c1 = cell(b.c.x + e.x, columns);
-    const int r0 = cell(b.c.y - e.y, rows), r1 = cell(b.c.y + e.y, rows);
+    const int c0 = cell(b.c.x - half.x, columns), c1 = cell(b.c.x + half.x, columns);
+    const int r0 = cell(b.c.y - half.y, rows), r1 = cell(b.c.y + half.y, rows);
     visit++;
-    seen.resize(boxes.size(), 0);
+    seen.resize(items.size(), 0);
     for (int r = r0; r <= r1; r++)
         for (int c = c0; c <= c1; c++)
-            for (const int i : cells[static_cast<size_t>(r) * static_cast<size_t>(columns) +
-                                     static_cast<size_t>(c)])
+            for (int l = heads[static_cast<size_t>(r) * static_cast<size_t>(columns) +
+                               static_cast<size_t>(c)];
+                 l >= 0; l = links[static_cast<size_t>(l)].next) {
+                const int i = links[static_cast<size_t>(l)].item;
                 if (seen[static_cast<size_t>(i)] != visit) {
                     seen[static_cast<size_t>(i)] = visit;
-                    visit_box(i);
+                    visit_item(items[static_cast<size_t>(i)]);
                 }
+            }
 }
 
 void Scene::Take(const Box& b, int member, bool faint_)
 {
-    const int index = static_cast<int>(boxes.size());
-    boxes.push_back(b);
-    owners.push_back(faint_ ? -2 : member); // nobody's own: not even its member's labels
-    faint.push_back(faint_);
+    const int index = static_cast<int>(items.size());
     const Pt e = HalfSize(b);
+    // A faint bar is nobody's own: not even its member's labels'.
+    items.push_back({b, e, faint_ ? -2 : member, faint_});
     const auto cell = [](double v, int count) {
         return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
     };
     const int c0 = cell(b.c.x - e.x, columns), c1 = cell(b.c.x + e.x, columns);
     const int r0 = cell(b.c.y - e.y, rows), r1 = cell(b.c.y + e.y, rows);
     for (int r = r0; r <= r1; r++)
-        for (int c = c0; c <= c1; c++)
-            cells[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)]
-                .push_back(index);
+        for (int c = c0; c <= c1; c++) {
+            int& head = heads[static_cast<size_t>(r) * static_cast<size_t>(columns) +
+                              static_cast<size_t>(c)];
+            links.push_back({index, head});
+            head = static_cast<int>(links.size()) - 1;
+        }
 }
 
 bool Scene::Free(const Box& b, int own, bool clearOfBars) const
@@ -109,24 +157,34 @@ bool Scene::Free(const Box& b, int own, bool clearOfBars) const
     const Pt e = HalfSize(b);
     if (b.c.x - e.x < 2 || b.c.x + e.x > width - 2 || b.c.y - e.y < 2 || b.c.y + e.y > height - 2)
         return false;
-    bool free = true;
-    Near(b, [&](int i) {
-        const int owner = owners[static_cast<size_t>(i)];
-        if (free && (owner == -1 || (clearOfBars && owner != own)) &&
-            Overlap(b, boxes[static_cast<size_t>(i)]))
-            free = false;
-    });
-    return free;
+    // Whether anything is in the way does not depend on how often it is looked at: a thing in
+    // several cells is simply tested again, and the first in the way ends the search.
+    const auto cell = [](double v, int count) {
+        return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
+    };
+    const int c0 = cell(b.c.x - e.x, columns), c1 = cell(b.c.x + e.x, columns);
+    const int r0 = cell(b.c.y - e.y, rows), r1 = cell(b.c.y + e.y, rows);
+    for (int r = r0; r <= r1; r++)
+        for (int c = c0; c <= c1; c++)
+            for (int l = heads[static_cast<size_t>(r) * static_cast<size_t>(columns) +
+                               static_cast<size_t>(c)];
+                 l >= 0; l = links[static_cast<size_t>(l)].next) {
+                const Item& item = items[static_cast<size_t>(links[static_cast<size_t>(l)].item)];
+                if ((item.owner == -1 || (clearOfBars && item.owner != own)) &&
+                    Overlap(b, e, item.box, item.half))
+                    return false;
+            }
+    return true;
 }
 
 int Scene::Hits(const Box& b, const std::vector<int>& own) const
 {
     int hits = 0;
-    Near(b, [&](int i) {
-        const int owner = owners[static_cast<size_t>(i)];
-        if (!faint[static_cast<size_t>(i)] &&
-            (owner < 0 || std::find(own.begin(), own.end(), owner) == own.end()) &&
-            Overlap(b, boxes[static_cast<size_t>(i)]))
+    const Pt e = HalfSize(b);
+    Near(b, e, [&](const Item& item) {
+        if (!item.faint &&
+            (item.owner < 0 || std::find(own.begin(), own.end(), item.owner) == own.end()) &&
+            Overlap(b, e, item.box, item.half))
             hits++;
     });
     return hits;
@@ -146,11 +204,12 @@ int Scene::FirstFree(const std::vector<Box>& candidates, int own, bool strict) c
 
 std::vector<double> Scene::Extent() const
 {
-    if (boxes.empty())
+    if (items.empty())
         return {0, 0, 0, 0};
     std::vector<double> extent{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    for (const Box& b : boxes) {
-        const Pt e = HalfSize(b);
+    for (const Item& item : items) {
+        const Box& b = item.box;
+        const Pt e = item.half;
         extent[0] = std::min(extent[0], b.c.x - e.x);
         extent[1] = std::min(extent[1], b.c.y - e.y);
         extent[2] = std::max(extent[2], b.c.x + e.x);

@@ -47,6 +47,13 @@ Box TextBox(Pt c, Pt u, const std::string& text, double size, bool bold = false)
 class Scene {
 public:
     Scene(double width, double height);
+    Scene(const Scene&) = default;
+    Scene(Scene&&) = default;
+    Scene& operator=(const Scene&) = default;
+    // An empty scene put in place of another keeps the room the other had taken, so that a
+    // drawing laid out again and again allocates it once.
+    Scene& operator=(Scene&& fresh) noexcept;
+    ~Scene() = default;
 
     // Something drawn: a bar of member `member`, or, with -1, anything else. A `faint` bar (the
     // deflected shape's) is kept clear of like a member's, by that member's labels too, but is
@@ -69,15 +76,28 @@ public:
     std::vector<double> Extent() const;
 
 private:
-    template <typename Visit> void Near(const Box& b, Visit visit) const;
+    // A thing taken, with the half size of the upright rectangle that holds it.
+    struct Item {
+        Box box;
+        Pt half;
+        int owner; // the member of a bar, -2 for a faint bar, -1 for anything else
+        bool faint;
+    };
+    // One entry of a cell's list: an item, and the cell's next entry (-1 at its end).
+    struct Link {
+        int item, next;
+    };
+
+    template <typename Visit> void Near(const Box& b, Pt half, Visit visit) const;
 
     double width, height;
     int columns, rows;
-    std::vector<Box> boxes;
-    std::vector<int> owners; // the member of a bar, -2 for a faint bar, -1 for anything else
-    std::vector<bool> faint;
-    std::vector<std::vector<int>> cells;
-    mutable std::vector<unsigned> seen; // the visit in which a box was last looked at
+    std::vector<Item> items;
+    // Each cell's items as a list threaded through one array, so that taking something never
+    // allocates a cell of its own.
+    std::vector<int> heads;
+    std::vector<Link> links;
+    mutable std::vector<unsigned> seen; // the visit in which an item was last looked at
     mutable unsigned visit = 0;
 };
 

@@ -22,14 +22,6 @@ std::string ShortExponent(const std::string& printed)
     return mantissa + "e" + std::to_string(exponent);
 }
 
-// What printf's %.*e (scientific) or %.*f (fixed) writes, correctly rounded as it is; to_chars
-// writes the same, several times faster, which tells when a report has thousands of numbers.
-std::string Printed(std::chars_format format, int precision, double value)
-{
-    char text[400]; // room for %f of any value below 1e7, and for %e of any double
-    return std::string(text, std::to_chars(text, text + sizeof text, value, format, precision).ptr);
-}
-
 } // namespace
 
 std::string Readable(double value, double largest, int digits)
@@ -41,19 +33,54 @@ std::string Readable(double value, double largest, int digits)
     if (value == 0 || std::fabs(value) <= RoundingNoise * largest)
         return "0";
     // The exponent after rounding to the digits kept: 9.9996 to 4 digits is 10.00, exponent 1.
-    const std::string exponentForm = Printed(std::chars_format::scientific, digits - 1, value);
-    const int exponent = std::atoi(exponentForm.c_str() + exponentForm.find('e') + 1);
+    // What printf's %.*e writes, correctly rounded as it is; to_chars writes the same, several
+    // times faster, which tells when a report has thousands of numbers.
+    char printed[64]; // room for %e of any double with up to 17 digits
+    const char* const end = std::to_chars(printed, printed + sizeof printed, value,
+                                          std::chars_format::scientific, digits - 1)
+                                .ptr;
+    const char* e = printed;
+    while (*e != 'e')
+        e++;
+    int exponent = 0;
+    for (const char* c = e + 2; c < end; c++)
+        exponent = 10 * exponent + (*c - '0');
+    if (e[1] == '-')
+        exponent = -exponent;
     if (exponent < -4 || exponent >= 7)
-        return ShortExponent(exponentForm);
-    if (exponent >= digits - 1) // a whole number: the rounded value is exact below 1e7
-        return Printed(std::chars_format::fixed, 0, std::strtod(exponentForm.c_str(), nullptr));
-    std::string decimal = Printed(std::chars_format::fixed, digits - 1 - exponent, value);
-    if (decimal.find('.') != std::string::npos) {
-        while (decimal.back() == '0')
-            decimal.pop_back();
-        if (decimal.back() == '.')
-            decimal.pop_back();
+        return ShortExponent(std::string(printed, static_cast<size_t>(end - printed)));
+    // Plain decimal rounded at the same place holds the same digits: where rounding carried into
+    // a new leading digit, the value was within half a unit of that power of ten at the finer
+    // place, so it rounds to it at the coarser one as well. The digits are placed around the
+    // point rather than printed again.
+    char kept[24]; // the significant digits
+    int count = 0;
+    const bool negative = printed[0] == '-';
+    for (const char* c = printed + (negative ? 1 : 0); c < e; c++)
+        if (*c != '.')
+            kept[count++] = *c;
+    std::string decimal;
+    decimal.reserve(static_cast<size_t>(count) + 8);
+    if (negative)
+        decimal += '-';
+    if (exponent >= digits - 1) { // a whole number
+        decimal.append(kept, static_cast<size_t>(count));
+        decimal.append(static_cast<size_t>(exponent - (digits - 1)), '0');
+        return decimal;
     }
+    if (exponent >= 0) {
+        decimal.append(kept, static_cast<size_t>(exponent) + 1);
+        decimal += '.';
+        decimal.append(kept + exponent + 1, static_cast<size_t>(count - exponent - 1));
+    } else {
+        decimal += "0.";
+        decimal.append(static_cast<size_t>(-exponent - 1), '0');
+        decimal.append(kept, static_cast<size_t>(count));
+    }
+    while (decimal.back() == '0')
+        decimal.pop_back();
+    if (decimal.back() == '.')
+        decimal.pop_back();
     return decimal;
 }
 

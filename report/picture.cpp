@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -289,15 +290,18 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
                        "planetruss-report: " + FolderName(r.folder));
     Title(d, head);
     head += legend.text;
+    // Appended one after the other into room made for them all: the drawing is most of the
+    // document, and joining it first would copy it twice more.
+    head.text.reserve(head.text.size() + d.svg.text.size() + d.labels.text.size() + 64);
     if (shift != 0)
-        head += "<g transform=\"translate(0 " + Px(-shift) + ")\">\n" + d.svg.text + d.labels.text +
-                "</g>\n</svg>\n";
-    else
-        head += d.svg.text + d.labels.text + "</svg>\n";
+        head += "<g transform=\"translate(0 " + Px(-shift) + ")\">\n";
+    head += d.svg.text;
+    head += d.labels.text;
+    head += shift != 0 ? "</g>\n</svg>\n" : "</svg>\n";
     if (d.leftOut > 0)
         note = "the picture leaves out " + Plural(static_cast<size_t>(d.leftOut), "part", "parts") +
                " of the deflected shape or the reactions that cannot be drawn";
-    return head.text;
+    return std::move(head.text);
 }
 
 double ChooseMagnification(const Results& r)

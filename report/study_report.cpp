@@ -10,6 +10,15 @@
 
 namespace {
 
+// RightAligned, appended to `line`.
+void AppendRight(std::string& line, const std::string& text, size_t width)
+{
+    const size_t shown = Shown(text);
+    if (shown < width)
+        line.append(width - shown, ' ');
+    line += text;
+}
+
 double Largest(double largest, double value) { return std::fmax(largest, std::fabs(value)); }
 
 // Numbers as a person reads them, against the largest value of their kind. A mechanism's
@@ -23,6 +32,11 @@ struct Writer {
         return RightAligned(Undefined(value) ? "not defined"
                                              : Readable(value, largest, style.digits),
                             Width(width));
+    }
+    void AppendNumber(std::string& line, double value, double largest, size_t width) const
+    {
+        AppendRight(line, Undefined(value) ? "not defined" : Readable(value, largest, style.digits),
+                    Width(width));
     }
     std::string Force(double value, double largest, size_t width) const
     {
@@ -173,11 +187,14 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
         for (size_t i = from; i < to; i++)
             out << w.Number(f.position[i], length, 10);
         out << "\nmember\n";
+        // Each of the thousands of rows goes out whole: the stream takes a string at a cost.
+        std::string row;
         for (size_t m = 0; m < members; m++) {
-            out << RightAligned(static_cast<int>(m), 6);
+            row = RightAligned(static_cast<int>(m), 6);
             for (size_t i = from; i < to; i++)
-                out << w.Number(f.forces[i][m], largest, 10);
-            out << '\n';
+                w.AppendNumber(row, f.forces[i][m], largest, 10);
+            row += '\n';
+            out << row;
         }
     }
     // Where a peak shows as 0, the member takes no force of that sign anywhere on the path.

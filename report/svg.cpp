@@ -14,35 +14,86 @@ std::string SvgOpening(const std::string& width, const std::string& height,
            XmlText(title) + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
 }
 
-std::string Px(double v)
+namespace {
+
+// More than an element but a label takes, to make room for at its start.
+constexpr size_t ElementRoom = 512;
+
+// Px's text, appended to `s`.
+void AppendPx(std::string& s, double v)
 {
-    if (!(std::fabs(v) < 1e9))
-        return "0";
+    if (!(std::fabs(v) < 1e9)) {
+        s += '0';
+        return;
+    }
     const long long hundredths = std::llround(v * 100);
-    const unsigned long long magnitude =
+    unsigned long long magnitude =
         static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
-    std::string s = (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100);
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* p = end;
     const unsigned long long fraction = magnitude % 100;
     if (fraction != 0) {
-        s += '.';
-        s += static_cast<char>('0' + fraction / 10);
         if (fraction % 10 != 0)
-            s += static_cast<char>('0' + fraction % 10);
+            *--p = static_cast<char>('0' + fraction % 10);
+        *--p = static_cast<char>('0' + fraction / 10);
+        *--p = '.';
     }
+    magnitude /= 100;
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (hundredths < 0)
+        *--p = '-';
+    s.append(p, static_cast<size_t>(end - p));
+}
+
+// Attr's text, appended to `s`.
+void AppendAttr(std::string& s, const char* name, double v)
+{
+    s += ' ';
+    s += name;
+    s += "=\"";
+    AppendPx(s, v);
+    s += '"';
+}
+
+} // namespace
+
+std::string Px(double v)
+{
+    std::string s;
+    AppendPx(s, v);
     return s;
 }
 
 std::string Attr(const char* name, double v)
 {
-    return std::string(" ") + name + "=\"" + Px(v) + "\"";
+    std::string s;
+    AppendAttr(s, name, v);
+    return s;
 }
 
+// Each element is appended piece by piece to the document: building it whole first would copy
+// every piece again for each one after it.
 void Line(Canvas& svg, Pt p, Pt q, const char* colour, double width, const std::string& extra)
 {
     if (svg.sketch)
         return;
-    svg += "<line" + Attr("x1", p.x) + Attr("y1", p.y) + Attr("x2", q.x) + Attr("y2", q.y) +
-           " stroke=\"" + colour + "\"" + Attr("stroke-width", width) + extra + "/>\n";
+    std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
+    s += "<line";
+    AppendAttr(s, "x1", p.x);
+    AppendAttr(s, "y1", p.y);
+    AppendAttr(s, "x2", q.x);
+    AppendAttr(s, "y2", q.y);
+    s += " stroke=\"";
+    s += colour;
+    s += '"';
+    AppendAttr(s, "stroke-width", width);
+    s += extra;
+    s += "/>\n";
 }
 
 void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const char* stroke,
@@ -50,12 +101,23 @@ void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const
 {
     if (svg.sketch)
         return;
-    svg += "<polygon points=\"";
-    for (const Pt p : points)
-        svg += Px(p.x) + "," + Px(p.y) + " ";
-    svg.text.pop_back();
-    svg += std::string("\" fill=\"") + fill + "\" stroke=\"" + stroke + "\"" +
-           Attr("stroke-width", width) + "/>\n";
+    std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
+    s += "<polygon points=\"";
+    for (const Pt p : points) {
+        AppendPx(s, p.x);
+        s += ',';
+        AppendPx(s, p.y);
+        s += ' ';
+    }
+    s.pop_back();
+    s += "\" fill=\"";
+    s += fill;
+    s += "\" stroke=\"";
+    s += stroke;
+    s += '"';
+    AppendAttr(s, "stroke-width", width);
+    s += "/>\n";
 }
 
 void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, double width,
@@ -63,17 +125,40 @@ void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, d
 {
     if (svg.sketch)
         return;
-    svg += "<circle" + Attr("cx", c.x) + Attr("cy", c.y) + Attr("r", r) + " fill=\"" + fill +
-           "\" stroke=\"" + stroke + "\"" + Attr("stroke-width", width) + extra + "/>\n";
+    std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
+    s += "<circle";
+    AppendAttr(s, "cx", c.x);
+    AppendAttr(s, "cy", c.y);
+    AppendAttr(s, "r", r);
+    s += " fill=\"";
+    s += fill;
+    s += "\" stroke=\"";
+    s += stroke;
+    s += '"';
+    AppendAttr(s, "stroke-width", width);
+    s += extra;
+    s += "/>\n";
 }
 
 void Words(Canvas& svg, Pt at, const std::string& text, double size, const char* colour, bool bold)
 {
     if (svg.sketch)
         return;
-    svg += "<text" + Attr("x", at.x) + Attr("y", at.y) + Attr("font-size", size) + " fill=\"" +
-           colour + "\"" + (bold ? " font-weight=\"bold\"" : "") + ">" + XmlText(text) +
-           "</text>\n";
+    std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
+    s += "<text";
+    AppendAttr(s, "x", at.x);
+    AppendAttr(s, "y", at.y);
+    AppendAttr(s, "font-size", size);
+    s += " fill=\"";
+    s += colour;
+    s += '"';
+    if (bold)
+        s += " font-weight=\"bold\"";
+    s += '>';
+    s += XmlText(text);
+    s += "</text>\n";
 }
 
 void Label(Canvas& svg, const Box& box, const Text& t)
@@ -82,17 +167,49 @@ void Label(Canvas& svg, const Box& box, const Text& t)
         return;
     const double angle = std::atan2(box.u.y, box.u.x) * 180 / Pi;
     const std::string text = XmlText(t.text);
-    svg += "<g" + Attr("font-size", t.size) + " text-anchor=\"middle\"" +
-           (t.bold ? " font-weight=\"bold\"" : "") + " transform=\"translate(" + Px(box.c.x) + " " +
-           Px(box.c.y) + ")" + (std::fabs(angle) > 0.01 ? " rotate(" + Px(angle) + ")" : "") +
-           "\">";
-    const std::string y = Attr("y", 0.36 * t.size);
-    if (t.framed)
-        svg += "<rect" + Attr("x", -box.hw) + Attr("y", -box.hh) + Attr("width", 2 * box.hw) +
-               Attr("height", 2 * box.hh) + " fill=\"#fff\" stroke=\"" + t.colour +
-               "\" stroke-width=\"1\"/>";
-    else
-        svg += "<text" + y + " fill=\"#fff\" stroke=\"#fff\" stroke-width=\"" + Px(0.25 * t.size) +
-               "\" stroke-linejoin=\"round\">" + text + "</text>";
-    svg += "<text" + y + t.attributes + " fill=\"" + t.colour + "\">" + text + "</text></g>\n";
+    std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
+    s += "<g";
+    AppendAttr(s, "font-size", t.size);
+    s += " text-anchor=\"middle\"";
+    if (t.bold)
+        s += " font-weight=\"bold\"";
+    s += " transform=\"translate(";
+    AppendPx(s, box.c.x);
+    s += ' ';
+    AppendPx(s, box.c.y);
+    s += ')';
+    if (std::fabs(angle) > 0.01) {
+        s += " rotate(";
+        AppendPx(s, angle);
+        s += ')';
+    }
+    s += "\">";
+    const double y = 0.36 * t.size;
+    if (t.framed) {
+        s += "<rect";
+        AppendAttr(s, "x", -box.hw);
+        AppendAttr(s, "y", -box.hh);
+        AppendAttr(s, "width", 2 * box.hw);
+        AppendAttr(s, "height", 2 * box.hh);
+        s += " fill=\"#fff\" stroke=\"";
+        s += t.colour;
+        s += "\" stroke-width=\"1\"/>";
+    } else {
+        s += "<text";
+        AppendAttr(s, "y", y);
+        s += " fill=\"#fff\" stroke=\"#fff\" stroke-width=\"";
+        AppendPx(s, 0.25 * t.size);
+        s += "\" stroke-linejoin=\"round\">";
+        s += text;
+        s += "</text>";
+    }
+    s += "<text";
+    AppendAttr(s, "y", y);
+    s += t.attributes;
+    s += " fill=\"";
+    s += t.colour;
+    s += "\">";
+    s += text;
+    s += "</text></g>\n";
 }

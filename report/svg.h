@@ -24,14 +24,27 @@ std::string Px(double v);
 // ` name="v"`.
 std::string Attr(const char* name, double v);
 
+// Makes room for `more` characters in a document's text. Once the text is past a few pages it
+// is given room for a whole picture at once: room never written to is never touched, whereas
+// a text grown by doubling touches about twice what it ends up holding, each page a fault.
+inline void MakeRoom(std::string& text, size_t more)
+{
+    constexpr size_t Large = size_t{16} << 10, Picture = size_t{4} << 20;
+    if (text.size() + more > text.capacity() && text.capacity() >= Large &&
+        text.size() + more <= Picture)
+        text.reserve(Picture);
+}
+
 // SVG text as it is written; a sketch only finds where things go, and writes nothing.
 struct Canvas {
     std::string text;
     bool sketch = false;
     Canvas& operator+=(const std::string& more)
     {
-        if (!sketch)
+        if (!sketch) {
+            MakeRoom(text, more.size());
             text += more;
+        }
         return *this;
     }
 };
