@@ -195,7 +195,7 @@ std::vector<Plan> Plans()
 // with them wherever they go. True when they fit.
 bool ChoosePlan(Drawing& d)
 {
-    d.svg.sketch = d.labels.sketch = true;
+    d.plansOnly = true;
     double lastScale = 0;
     Plan largest = d.plan;
     bool fits = false;
@@ -212,7 +212,7 @@ bool ChoosePlan(Drawing& d)
         }
     }
     d.plan = largest;
-    d.svg.sketch = d.labels.sketch = false;
+    d.plansOnly = false;
     return fits;
 }
 
@@ -236,17 +236,17 @@ void DrawWithinSides(Drawing& d, bool& fits)
         const std::vector<double> extent = d.scene.Extent();
         const double over = std::max(0.0, std::max(-extent[0], extent[2] - d.plan.width));
         const double drawn = d.plan.width - 2 * SideMargin;
-        if (over <= 0 || drawn <= 0)
+        if (over <= 0 || drawn <= 0 || tries == 3)
             break;
         d.shrink *= std::max(0.5, (drawn - 2 * over - 4) / drawn);
     }
 }
 
 // Strips one under another are laid out with room for the longest arrows and the furthest labels
-// above and below each, which most strips do not need. Once drawn, each strip is moved up to
-// StripGap below what the strip above it takes, the cut marks included, and everything is drawn
-// again there: what a strip takes keeps clear of the next, so its labels find the same places.
-void CloseUpStrips(Drawing& d, bool& fits)
+// above and below each, which most strips do not need. Once sketched, each strip is moved up to
+// StripGap below what the strip above it takes, the cut marks included, to be drawn there: what
+// a strip takes keeps clear of the next, so its labels find the same places.
+void CloseUpStrips(Drawing& d)
 {
     if (d.strips.size() < 2)
         return;
@@ -261,7 +261,6 @@ void CloseUpStrips(Drawing& d, bool& fits)
         d.raise[s] = raise;
         bottom = below;
     }
-    DrawAll(d, fits);
 }
 
 } // namespace
@@ -273,9 +272,13 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
     const Forces forces = ForcesOf(r, picture, style.digits);
     const std::vector<bool> governing = GoverningLabels(forces);
     Drawing d{r, picture, style, model, forces, governing};
+    // Every drawing before the last one only finds where things go, and writes nothing.
+    d.svg.sketch = d.labels.sketch = true;
     bool fits = ChoosePlan(d);
     DrawWithinSides(d, fits);
-    CloseUpStrips(d, fits);
+    CloseUpStrips(d);
+    d.svg.sketch = d.labels.sketch = false;
+    DrawAll(d, fits);
     DrawCuts(d);
     // The drawing is moved to just below the header, and the legend to just below the drawing:
     // the margins kept for arrows and labels that are not there are cut off.

@@ -174,8 +174,8 @@ bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final
         Place(d, value, -1, true);
     if (!PlaceGoverning(d, final))
         return false;
-    if (d.labels.sketch)
-        return true; // a sketch only asks whether the governing labels fit
+    if (d.plansOnly)
+        return true; // a plan's sketch only asks whether the governing labels fit
     PlaceTheRest(d);
     return true;
 }
