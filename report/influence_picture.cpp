@@ -28,22 +28,9 @@ std::string Mm(double value)
     const double rounded = std::round(value * 100);
     if (!(std::fabs(rounded) < 1e8))
         return G(rounded / 100, 8);
-    auto hundredths = static_cast<long long>(std::fabs(rounded));
-    char text[16];
+    char text[HundredthsRoom];
     char* const end = text + sizeof text;
-    char* p = end;
-    const long long fraction = hundredths % 100;
-    if (fraction != 0) {
-        if (fraction % 10 != 0)
-            *--p = static_cast<char>('0' + fraction % 10);
-        *--p = static_cast<char>('0' + fraction / 10);
-        *--p = '.';
-    }
-    hundredths /= 100;
-    do {
-        *--p = static_cast<char>('0' + hundredths % 10);
-        hundredths /= 10;
-    } while (hundredths != 0);
+    char* p = HundredthsText(end, static_cast<unsigned long long>(std::fabs(rounded)));
     if (std::signbit(rounded))
         *--p = '-'; // -0 too, as %g writes a negative zero
     return std::string(p, static_cast<size_t>(end - p));

@@ -27,23 +27,10 @@ void AppendPx(std::string& s, double v)
         return;
     }
     const long long hundredths = std::llround(v * 100);
-    unsigned long long magnitude =
-        static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
-    char digits[24];
+    char digits[HundredthsRoom];
     char* const end = digits + sizeof digits;
-    char* p = end;
-    const unsigned long long fraction = magnitude % 100;
-    if (fraction != 0) {
-        if (fraction % 10 != 0)
-            *--p = static_cast<char>('0' + fraction % 10);
-        *--p = static_cast<char>('0' + fraction / 10);
-        *--p = '.';
-    }
-    magnitude /= 100;
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    char* p = HundredthsText(
+        end, static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths));
     if (hundredths < 0)
         *--p = '-';
     s.append(p, static_cast<size_t>(end - p));
@@ -60,6 +47,24 @@ void AppendAttr(std::string& s, const char* name, double v)
 }
 
 } // namespace
+
+char* HundredthsText(char* end, unsigned long long hundredths)
+{
+    char* p = end;
+    const unsigned long long fraction = hundredths % 100;
+    if (fraction != 0) {
+        if (fraction % 10 != 0)
+            *--p = static_cast<char>('0' + fraction % 10);
+        *--p = static_cast<char>('0' + fraction / 10);
+        *--p = '.';
+    }
+    hundredths /= 100;
+    do {
+        *--p = static_cast<char>('0' + hundredths % 10);
+        hundredths /= 10;
+    } while (hundredths != 0);
+    return p;
+}
 
 std::string Px(double v)
 {

@@ -35,6 +35,11 @@ inline void MakeRoom(std::string& text, size_t more)
         text.reserve(Picture);
 }
 
+// A count of hundredths written as a decimal, trailing zeros and point dropped, into the room
+// that ends at `end`, which must be HundredthsRoom characters long at least; returns its start.
+constexpr int HundredthsRoom = 24;
+char* HundredthsText(char* end, unsigned long long hundredths);
+
 // SVG text as it is written; a sketch only finds where things go, and writes nothing.
 struct Canvas {
     std::string text;
