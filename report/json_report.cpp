@@ -130,6 +130,7 @@ void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& pic
     Nodes(out, r);
     Members(out, r);
     Forces(out, "loads", r.loads);
+    Forces(out, "support_loads", r.held);
     Forces(out, "reactions", r.reactions);
     Balance(out, r);
     Warnings(out, r);

@@ -25,7 +25,11 @@ namespace {
 std::vector<std::string> warnings;
 std::set<std::string> said;
 
-void CaseWarning(const std::string& what) { warnings.push_back(what); }
+void CaseWarning(const std::string& what)
+{
+    KeepHeldLoad(what);
+    warnings.push_back(what);
+}
 
 bool Unsaid(const std::string& what) { return said.insert(what).second; }
 
@@ -49,8 +53,10 @@ void ReadCase(LoadCase& c, const std::string& folder)
     lds.open(absolute ? c.file : InFolder(folder, c.file.c_str()));
     ldsErrno = lds.is_open() ? 0 : errno;
     warnings.clear();
+    TakeHeldLoads();
     ReadLoadCase(c.file.c_str());
     c.load.assign(Load, Load + last_dof + 1);
+    c.held = TakeHeldLoads();
     c.results.warnings = warnings;
 }
 
@@ -64,7 +70,7 @@ void Solve(LoadCase& c, const std::string& folder)
     warnings = c.results.warnings;
     Untrusted = 0;
     CheckResults();
-    c.results = GatherResults(folder);
+    c.results = GatherResults(folder, c.held);
     c.results.warnings = warnings;
 }
 
@@ -74,13 +80,28 @@ void Combine(LoadCase& c, const CombinationOption& option, const std::vector<Loa
     c.name = option.name;
     c.expression = option.expression;
     c.load.assign(static_cast<size_t>(last_dof) + 1, 0.0);
+    c.held.assign(c.load.size(), 0.0);
     for (const Term& term : option.terms)
         for (const LoadCase& k : cases)
             if (k.name == term.name) {
                 c.factors.emplace_back(term.name, term.factor);
-                for (size_t dof = 0; dof < c.load.size(); dof++)
+                for (size_t dof = 0; dof < c.load.size(); dof++) {
                     c.load[dof] = c.load[dof] + term.factor * k.load[dof];
+                    c.held[dof] = c.held[dof] + term.factor * k.held[dof];
+                }
             }
+}
+
+// A combination takes its cases' loads on supports with them: its section says where each
+// came from, naming the case.
+void HeldWarnings(LoadCase& c, const std::vector<LoadCase>& cases)
+{
+    for (const auto& [name, factor] : c.factors)
+        for (const LoadCase& k : cases)
+            if (k.name == name)
+                for (const std::string& warning : k.results.warnings)
+                    if (warning.find(" falls on a support (") != std::string::npos)
+                        c.results.warnings.push_back("case " + name + ": " + warning);
 }
 
 } // namespace
@@ -91,9 +112,9 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
 {
     said.insert(own.warnings.begin(), own.warnings.end());
     std::vector<LoadCase>& cases = study.cases;
-    cases.push_back({LoadsCase, "loads.txt", "", {}, {}, {}});
+    cases.push_back({LoadsCase, "loads.txt", "", {}, {}, {}, {}});
     for (const CaseOption& c : options.cases)
-        cases.push_back({c.name, c.file, "", {}, {}, {}});
+        cases.push_back({c.name, c.file, "", {}, {}, {}, {}});
     std::vector<LoadCase>& combinations = study.combinations;
     combinations.resize(options.combinations.size());
 
@@ -105,6 +126,7 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     for (size_t i = 0; i < combinations.size(); i++) {
         Combine(combinations[i], options.combinations[i], cases);
         Solve(combinations[i], folder);
+        HeldWarnings(combinations[i], cases);
         solved(combinations[i]);
     }
     combined();

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     ReadInput();
     Analyse();
     CheckPath(options.study);
-    const Results results = GatherResults(options.folder);
+    const Results results = GatherResults(options.folder, TakeHeldLoads());
     const bool chosen = options.magnify < 0;
     const PictureInfo picture{
         options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {}};

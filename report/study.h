@@ -23,6 +23,7 @@ struct LoadCase {
     std::string expression;                              // a combination's NAME=EXPR
     std::vector<std::pair<std::string, double>> factors; // a combination's cases and factors
     std::vector<double> load;                            // per degree of freedom, supports 0
+    std::vector<double> held;                            // the loads that fall on supports
     Results results;                                     // warnings: those of this load only
 };
 

@@ -27,7 +27,7 @@ Largest LargestOfEachKind(const Results& r)
         k.force = std::fmax(k.force, std::fabs(m.force));
         k.elongation = std::fmax(k.elongation, std::fabs(m.elongation));
     }
-    for (const std::vector<DofForce>* list : {&r.loads, &r.reactions})
+    for (const std::vector<DofForce>* list : {&r.loads, &r.held, &r.reactions})
         for (const DofForce& f : *list)
             k.load = std::fmax(k.load, std::fabs(f.force));
     k.moment = k.load * k.coordinate;
@@ -110,6 +110,10 @@ void ReactionTable(std::ostream& out, const Results& r, const Writer& w)
     for (const DofForce& f : r.reactions)
         out << RightAligned(f.node, 6) << "  " << DirectionName(f.direction) << "        "
             << w.Number(f.force, w.largest.load, 15) << '\n';
+    for (const DofForce& f : r.held)
+        out << "  (node " << f.node << " in " << DirectionName(f.direction) << " takes the load "
+            << w(f.force, w.largest.load) << w.Unit("force")
+            << " on its support: its reaction is what the members bring minus that load)\n";
 }
 
 void EquilibriumCheck(std::ostream& out, const Results& r, const Writer& w)

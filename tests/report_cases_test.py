@@ -89,7 +89,7 @@ def loads_text(vector):
 
 def load_vector(doc):
     vector = [0.0] * (2 * len(doc["nodes"]))
-    for load in doc["loads"]:
+    for load in doc["loads"] + doc["support_loads"]:
         vector[2 * load["node"] + (load["direction"] == "y")] = load["force"]
     return vector
 
@@ -289,6 +289,65 @@ class Envelope(unittest.TestCase):
                 self.assertNotIn(key, doc)
             self.assertEqual(list(f.json("--influence", "0-8"))[-3:],
                              ["magnification_chosen", "influence", "non_finite_numbers_as_null"])
+
+
+# A roof of four 2 m panels, 2 m high at the apex, on a pin at eave node 0 and a roller at eave
+# node 4; snow puts 4 kN on each eave, which is a support, and 10, 20 and 10 kN on the others.
+ROOF = {
+    "members.txt": "12\n0 0 1 2e5\n1 1 2 2e5\n2 2 3 2e5\n3 3 4 2e5\n4 0 5 2e5\n5 5 6 2e5\n"
+                   "6 6 7 2e5\n7 7 4 2e5\n8 5 1 2e5\n9 6 2 2e5\n10 7 3 2e5\n11 5 2 2e5\n"
+                   "12 7 2 2e5\n",
+    "nodes.txt": "7\n0 0 0\n1 2 0\n2 4 0\n3 6 0\n4 8 0\n5 2 1\n6 4 2\n7 6 1\n",
+    "loads.txt": "5 1 -10\n6 1 -10\n7 1 -10\n-1\n",
+    "supports.txt": "0 0\n0 1\n4 1\n-1\n",
+}
+SNOW = "0 1 -4\n5 1 -10\n6 1 -20\n7 1 -10\n4 1 -4\n-1\n"
+
+
+class Supports(unittest.TestCase):
+    """A load on a support goes straight into it: by statics each bearing of the roof carries
+    half of the 48 kN of snow, 24 kN, of which 4 kN never reaches the members."""
+
+    def test_eave_loads_reach_the_bearings(self):
+        with Folder(ROOF, {"snow.txt": SNOW}) as f:
+            run = f.report("--json", "--case", "snow=snow.txt", "--combination",
+                           "ULS=1.35*loads+1.5*snow")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            doc = json.loads(run.stdout)
+            snow, uls = doc["cases"]["snow"], doc["combinations"]["ULS"]
+
+            def reactions(block):
+                return {(r["node"], r["direction"]): r["force"] for r in block["reactions"]}
+            # statics: each bearing takes half of 48 (snow), of 30 (loads.txt)
+            expected = {"snow": (24, 24), "ULS": (1.35 * 15 + 1.5 * 24,) * 2}
+            for name, block in (("snow", snow), ("ULS", uls)):
+                got = reactions(block)
+                self.assertAlmostEqual(got[(0, "x")], 0, delta=1e-12)
+                self.assertAlmostEqual(got[(0, "y")], expected[name][0], delta=1e-9)
+                self.assertAlmostEqual(got[(4, "y")], expected[name][1], delta=1e-9)
+            # the members see only the 40 kN between the eaves: the same forces as that load
+            tensions, alone = f.alone("5 1 -10\n6 1 -20\n7 1 -10\n-1\n")
+            self.assertEqual([m["force"] for m in snow["members"]],
+                             [m["force"] for m in alone["members"]])
+            self.assertAlmostEqual(reactions(alone)[(0, "y")], 20, delta=1e-9)
+            text = f.report("--case", "snow=snow.txt", "--combination",
+                            "ULS=1.35*loads+1.5*snow").stdout
+            uls_section = text[text.index("Combination ULS"):]
+            self.assertIn("case snow: snow.txt: load record 1: the load -4 on node 0 in y falls "
+                          "on a support", uls_section)
+            self.assertIn("case snow: snow.txt: load record 5: the load -4 on node 4 in y",
+                          uls_section)
+            main = f.json()
+            self.assertEqual(main["support_loads"], [])
+            f.write("loads.txt", SNOW)
+            main = f.json()
+            self.assertEqual(main["support_loads"],
+                             [{"node": 0, "direction": "y", "force": -4},
+                              {"node": 4, "direction": "y", "force": -4}])
+            self.assertEqual(reactions(main), reactions(snow))
+            e = main["equilibrium"]
+            self.assertAlmostEqual(e["sum_y"], 0, delta=1e-12)
+            self.assertEqual(e["largest_load"], 20)
 
 
 class Messages(unittest.TestCase):
