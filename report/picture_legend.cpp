@@ -318,10 +318,11 @@ std::vector<std::string> TitleLines(const Drawing& d, double width)
     std::string name = FolderName(r.folder);
     if (!d.picture.caption.empty())
         name += " \u2013 " + d.picture.caption;
+    // An envelope draws no loads: its caption says what it is over.
     const std::string counts =
         Plural(r.nodes.size(), "node", "nodes") + ", " +
         Plural(r.members.size(), "member", "members") + ", " +
-        Plural(r.loads.size(), "load", "loads") + ", " +
+        (d.picture.envelope.empty() ? Plural(r.loads.size(), "load", "loads") + ", " : "") +
         Plural(r.reactions.size(), "restrained direction", "restrained directions");
     const std::string title = name + ": " + counts;
     if (TextWidth(title, TitleSize, true) <= width)

@@ -8,6 +8,7 @@
 #include "picture.h"
 #include "report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -51,15 +52,17 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
     });
 }
 
-void EnvelopePicture(Pictures& pictures, const Study& study, const Options& options)
+void EnvelopePicture(Pictures& pictures, const Study& study, const Envelope& e,
+                     const Options& options)
 {
-    const Envelope& e = study.envelope;
-    PictureInfo picture{PictureFile(options, "envelope"), 0, false, "", {}};
-    picture.caption = std::string("envelope (") + (e.overCombinations ? "combinations" : "cases") +
-                      (study.hasTrain ? " + train)" : ")");
+    PictureInfo picture{PictureFile(options, e.name), 0, false, "", {}};
+    std::string over;
+    for (const std::string& name : e.over)
+        over += (over.empty() ? "" : ", ") + name;
+    picture.caption = (e.named ? "envelope " + e.name : std::string("envelope")) + " over " + over;
     for (const MemberEnvelope& m : e.members)
         picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0)});
-    const Results& shape = (e.overCombinations ? study.combinations : study.cases).front().results;
+    const Results& shape = EnvelopeShape(study);
     pictures.Add(picture.file, [&shape, picture, &options](std::string& note) {
         return PictureSvg(shape, picture, options.style, note);
     });
@@ -74,7 +77,8 @@ std::vector<std::string> StudyPictures(const Options& options, const Study& stud
             files.push_back(PictureFile(options, c.name));
         for (const LoadCase& c : study.combinations)
             files.push_back(PictureFile(options, c.name));
-        files.push_back(PictureFile(options, "envelope"));
+        for (const Envelope& e : study.envelopes)
+            files.push_back(PictureFile(options, e.name));
     }
     if (study.hasInfluence)
         files.push_back(PictureFile(options, "influence"));
@@ -141,14 +145,16 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
         PictureFile(options, c.name);
     for (const CombinationOption& c : o.combinations)
         PictureFile(options, c.name);
+    for (const EnvelopeOption& e : o.envelopes)
+        PictureFile(options, e.name);
     std::thread train;
     if (!o.pathNodes.empty()) {
         SolveInfluence(study, o);
         pictures.Add(PictureFile(options, "influence"), [&study, &options](std::string& /*note*/) {
             return InfluenceSvg(study.influence, options.folder, options.style.units);
         });
-        if (!o.train.empty())
-            train = std::thread([&study, &o] { MoveTrain(study, o); });
+        if (!o.moving.empty())
+            train = std::thread([&study, &o] { MoveLoads(study, o); });
     }
     // The case loads is loads.txt, whose picture is the report's own.
     const size_t own = pictures.Add(picture.file, [&results, picture, &options](std::string& note) {
@@ -157,10 +163,19 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     const auto envelope = [&] {
         if (train.joinable())
             train.join();
-        BuildEnvelope(study);
-        EnvelopePicture(pictures, study, options);
+        CombineMoving(study);
+        BuildEnvelopes(study, o);
+        for (const Envelope& e : study.envelopes)
+            EnvelopePicture(pictures, study, e, options);
     };
-    const bool overCombinations = !o.combinations.empty();
+    // An envelope over the cases waits for them; one over the combinations, for them alone.
+    bool overCombinations = !o.combinations.empty();
+    for (const EnvelopeOption& e : o.envelopes)
+        for (const Term& t : e.over)
+            overCombinations = overCombinations &&
+                               std::none_of(o.cases.begin(), o.cases.end(),
+                                            [&t](const CaseOption& c) { return c.name == t.name; }) &&
+                               t.name != LoadsCase;
     if (study.hasCases) {
         const auto solved = [&](const LoadCase& c) {
             if (c.name == LoadsCase)
@@ -177,5 +192,7 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     }
     if (train.joinable())
         train.join();
+    if (study.hasCases)
+        HoldDownNotes(study);
     study.pictures = StudyPictures(options, study);
 }

@@ -82,7 +82,75 @@ std::string Heading(const LoadCase& c)
     return "Case " + CleanText(c.name) + " (" + CleanText(c.file) + ")";
 }
 
-void CaseSection(std::ostream& out, const LoadCase& c, const NumberStyle& style)
+// Where a moving load stands: a train's first axle and its direction, a lane's loaded parts.
+std::string PlacementText(const Placement& at, bool lane, const Writer& w)
+{
+    if (lane)
+        return at.positive ? "positive" : "negative";
+    return Readable(at.position, 0, w.style.digits) + (at.forward ? " forward" : " backward");
+}
+
+// Where each moving load of a combination stands at one end of a range.
+std::string PlacementsText(const Study& s, const LoadCase& c, const std::vector<Placement>& at,
+                           const Writer& w)
+{
+    std::string text;
+    for (size_t i = 0; i < at.size(); i++) {
+        const MovingCase* m = FindMovingCase(s, c.movingFactors[i].first);
+        text += (text.empty() ? "" : ", ") + CleanText(m->option.name) + " " +
+                PlacementText(at[i], m->option.lane, w);
+    }
+    return text;
+}
+
+// A combination with moving loads: the range of each effect, and where they stand at each end.
+void RangeSection(std::ostream& out, const Study& s, const LoadCase& c, const Writer& w)
+{
+    const Results& r = c.results;
+    double force = 0, reaction = 0, moved = 0;
+    for (const CombinedRange& m : c.members)
+        force = Largest(Largest(force, m.max), m.min);
+    for (const CombinedRange& f : c.reactions)
+        reaction = Largest(Largest(reaction, f.max), f.min);
+    for (size_t n = 0; n < c.ux.size(); n++)
+        moved = Largest(Largest(Largest(Largest(moved, c.ux[n].max), c.ux[n].min), c.uy[n].max),
+                        c.uy[n].min);
+    // Where a value shows as 0, no position of the moving loads makes it more.
+    const auto where = [&](const std::vector<Placement>& at, double value, double largest) {
+        if (Readable(value, largest, w.style.digits) == "0")
+            return std::string("-");
+        return PlacementsText(s, c, at, w);
+    };
+    out << "  each range: the fixed cases, plus each moving load's factor times its largest or "
+           "smallest effect, whichever makes the sum larger, or smaller; where: the moving loads' "
+           "positions\n";
+    out << "member" << RightAligned("max" + w.Unit("force"), w.Width(15)) << "  "
+        << LeftAligned("where", w.Width(24)) << RightAligned("min", w.Width(13)) << "  where\n";
+    for (size_t m = 0; m < c.members.size(); m++)
+        out << RightAligned(static_cast<int>(m), 6) << w.Force(c.members[m].max, force, 15) << "  "
+            << LeftAligned(where(c.members[m].maxAt, c.members[m].max, force), w.Width(24))
+            << w.Force(c.members[m].min, force, 13) << "  "
+            << where(c.members[m].minAt, c.members[m].min, force) << '\n';
+    out << "  node  direction" << RightAligned("max reaction" + w.Unit("force"), w.Width(18))
+        << "  " << LeftAligned("where", w.Width(24)) << RightAligned("min", w.Width(13))
+        << "  where\n";
+    for (size_t i = 0; i < c.reactions.size(); i++)
+        out << RightAligned(r.reactions[i].node, 6) << "  "
+            << DirectionName(r.reactions[i].direction) << "        "
+            << w.Number(c.reactions[i].max, reaction, 18) << "  "
+            << LeftAligned(where(c.reactions[i].maxAt, c.reactions[i].max, reaction), w.Width(24))
+            << w.Number(c.reactions[i].min, reaction, 13) << "  "
+            << where(c.reactions[i].minAt, c.reactions[i].min, reaction) << '\n';
+    out << "  node" << RightAligned("ux max" + w.Unit("length"), w.Width(15))
+        << RightAligned("ux min", w.Width(13)) << RightAligned("uy max", w.Width(13))
+        << RightAligned("uy min", w.Width(13)) << '\n';
+    for (size_t n = 0; n < c.ux.size(); n++)
+        out << RightAligned(static_cast<int>(n), 6) << w.Number(c.ux[n].max, moved, 15)
+            << w.Number(c.ux[n].min, moved, 13) << w.Number(c.uy[n].max, moved, 13)
+            << w.Number(c.uy[n].min, moved, 13) << '\n';
+}
+
+void CaseSection(std::ostream& out, const Study& s, const LoadCase& c, const NumberStyle& style)
 {
     const Results& r = c.results;
     const Writer w{style, r.mechanism};
@@ -98,6 +166,10 @@ void CaseSection(std::ostream& out, const LoadCase& c, const NumberStyle& style)
     out << '\n' << Heading(c) << '\n';
     for (const std::string& warning : r.warnings)
         out << "  warning: " << CleanText(warning) << '\n';
+    if (!c.movingFactors.empty()) {
+        RangeSection(out, s, c, w);
+        return;
+    }
     out << "member" << RightAligned("force" + w.Unit("force"), w.Width(15)) << '\n';
     for (const MemberResult& m : r.members)
         out << RightAligned(m.member, 6) << w.Force(m.force, force, 15) << '\n';
@@ -112,9 +184,21 @@ void CaseSection(std::ostream& out, const LoadCase& c, const NumberStyle& style)
             << '\n';
 }
 
-void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
+std::string EnvelopeHeading(const Study& s, const Envelope& e)
 {
-    const Envelope& e = s.envelope;
+    if (e.named) {
+        std::string over;
+        for (const std::string& name : e.over)
+            over += (over.empty() ? "" : ", ") + CleanText(name);
+        return "Envelope " + CleanText(e.name) + " over " + over;
+    }
+    if (e.overCombinations)
+        return "Envelope over the combinations";
+    return s.moving.empty() ? "Envelope over the cases" : "Envelope over the cases and the moving loads";
+}
+
+void EnvelopeSection(std::ostream& out, const Study& s, const Envelope& e, const Writer& w)
+{
     double force = 0, reaction = 0, moved = 0;
     for (const MemberEnvelope& m : e.members)
         force = Largest(Largest(force, m.max.value), m.min.value);
@@ -122,18 +206,30 @@ void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
         reaction = Largest(Largest(reaction, r.max.value), r.min.value);
     for (const NodeEnvelope& n : e.nodes)
         moved = Largest(moved, n.largest.value);
-    out << "\nEnvelope over the " << (e.overCombinations ? "combinations" : "cases")
-        << (s.hasTrain ? " and the train" : "") << ": each member's largest and smallest force"
-        << w.Unit("force") << " and what governs it\n";
-    const size_t by = NameColumn(
-        e.members, [](const MemberEnvelope& m) { return m.max.by; }, 8);
-    const std::string extremes = RightAligned("max", w.Width(13)) + "  " + LeftAligned("by", by) +
-                                 RightAligned("min", w.Width(13)) + "  by\n";
-    out << "member" << extremes;
+    out << '\n' << EnvelopeHeading(s, e) << ": each member's largest tension and compression"
+        << w.Unit("force") << " and what governs each\n";
+    size_t by = 8;
     for (const MemberEnvelope& m : e.members)
-        out << RightAligned(m.member, 6) << w.Force(m.max.value, force, 13) << "  "
-            << LeftAligned(CleanText(m.max.by), by) << w.Force(m.min.value, force, 13) << "  "
-            << CleanText(m.min.by) << '\n';
+        by = std::max(by, Shown(CleanText(m.max.by)));
+    // A member never in tension has no largest tension, nor one never in compression a largest
+    // compression.
+    const auto real = [&](double value) { return Readable(value, force, w.style.digits) != "0"; };
+    const auto tension = [&](const Extreme& x, size_t width) {
+        return x.value > 0 && real(x.value) ? w.Force(x.value, force, width)
+                                            : RightAligned("none", w.Width(width));
+    };
+    const auto compression = [&](const Extreme& x, size_t width) {
+        return x.value < 0 && real(x.value) ? w.Force(x.value, force, width)
+                                            : RightAligned("none", w.Width(width));
+    };
+    out << "member" << RightAligned("largest tension", w.Width(17)) << "  " << LeftAligned("by", by)
+        << RightAligned("largest compression", w.Width(21)) << "  by\n";
+    for (const MemberEnvelope& m : e.members)
+        out << RightAligned(m.member, 6) << tension(m.max, 17) << "  "
+            << LeftAligned(m.max.value > 0 && real(m.max.value) ? CleanText(m.max.by) : "-", by)
+            << compression(m.min, 21) << "  "
+            << (m.min.value < 0 && real(m.min.value) ? CleanText(m.min.by) : "-")
+            << '\n';
     const size_t reactionBy = NameColumn(
         e.reactions, [](const ReactionEnvelope& r) { return r.max.by; }, 8);
     out << "\nReactions" << w.Unit("force") << "\n  node  direction"
@@ -215,7 +311,7 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
     }
 }
 
-std::string AxlesText(const Train& t, const Writer& w)
+std::string AxlesText(const MovingOption& t, const Writer& w)
 {
     std::string text;
     for (const Axle& a : t.axles)
@@ -224,27 +320,62 @@ std::string AxlesText(const Train& t, const Writer& w)
     return text;
 }
 
-void TrainSection(std::ostream& out, const Train& t, const Writer& w)
+template <typename Range>
+double LargestOf(const std::vector<Range>& ranges)
 {
-    double force = 0;
-    for (const TrainMember& m : t.members)
-        force = Largest(Largest(force, m.max.force), m.min.force);
-    const auto where = [&](const TrainExtreme& e) {
-        if (Readable(e.force, force, w.style.digits) == "0")
+    double largest = 0;
+    for (const Range& r : ranges)
+        largest = Largest(Largest(largest, r.max.value), r.min.value);
+    return largest;
+}
+
+void MovingSection(std::ostream& out, const MovingCase& c, const Writer& w)
+{
+    const bool lane = c.option.lane;
+    const double force = LargestOf(c.members), reaction = LargestOf(c.reactions);
+    const double moved = std::fmax(LargestOf(c.ux), LargestOf(c.uy));
+    const auto where = [&](const MovingExtreme& e, double largest) {
+        if (Readable(e.value, largest, w.style.digits) == "0")
             return std::string("-");
-        return Readable(e.position, 0, w.style.digits) + (e.forward ? " forward" : " backward");
+        return PlacementText(e.at, lane, w);
     };
-    out << "\nTrain: axles " << AxlesText(t, w)
-        << " (load along the unit load, distance behind the first axle), moved both ways along "
-        << "the path, " << t.positions << " positions; where: the first axle's position along "
-        << "the path" << w.Unit("length") << " and the direction of travel\n"
-        << "member" << RightAligned("largest tension", w.Width(18)) << "  "
+    if (lane)
+        out << "\nLane " << CleanText(c.option.name) << ": "
+            << w.Quantity(c.option.loadPerLength, w.style.units.force) << " per "
+            << (w.style.units.given ? CleanText(w.style.units.length) : "unit length")
+            << " along the unit load, on the parts of the path where each effect's influence "
+            << "line is positive, or negative; where: the parts it loads\n";
+    else
+        out << "\nTrain " << CleanText(c.option.name) << ": axles " << AxlesText(c.option, w)
+            << " (load along the unit load, distance behind the first axle), moved both ways "
+            << "along the path, " << c.positions << " positions; where: the first axle's "
+            << "position along the path" << w.Unit("length") << " and the direction of travel\n";
+    out << "member" << RightAligned("largest tension", w.Width(18)) << "  "
         << LeftAligned("where", w.Width(18)) << RightAligned("largest compression", w.Width(21))
         << "  where\n";
-    for (const TrainMember& m : t.members)
-        out << RightAligned(m.member, 6) << w.Force(m.max.force, force, 18) << "  "
-            << LeftAligned(where(m.max), w.Width(18)) << w.Force(m.min.force, force, 21) << "  "
-            << where(m.min) << '\n';
+    for (size_t m = 0; m < c.members.size(); m++)
+        out << RightAligned(static_cast<int>(m), 6)
+            << w.Force(c.members[m].max.value, force, 18) << "  "
+            << LeftAligned(where(c.members[m].max, force), w.Width(18))
+            << w.Force(c.members[m].min.value, force, 21) << "  " << where(c.members[m].min, force)
+            << '\n';
+    out << "  node  direction" << RightAligned("max reaction" + w.Unit("force"), w.Width(18))
+        << "  " << LeftAligned("where", w.Width(18)) << RightAligned("min", w.Width(13))
+        << "  where\n";
+    for (size_t r = 0; r < c.reactions.size(); r++)
+        out << RightAligned(c.restrained[r].first, 6) << "  "
+            << DirectionName(c.restrained[r].second) << "        "
+            << w.Number(c.reactions[r].max.value, reaction, 18) << "  "
+            << LeftAligned(where(c.reactions[r].max, reaction), w.Width(18))
+            << w.Number(c.reactions[r].min.value, reaction, 13) << "  "
+            << where(c.reactions[r].min, reaction) << '\n';
+    out << "  node" << RightAligned("ux max" + w.Unit("length"), w.Width(15))
+        << RightAligned("ux min", w.Width(13)) << RightAligned("uy max", w.Width(13))
+        << RightAligned("uy min", w.Width(13)) << '\n';
+    for (size_t n = 0; n < c.ux.size(); n++)
+        out << RightAligned(static_cast<int>(n), 6) << w.Number(c.ux[n].max.value, moved, 15)
+            << w.Number(c.ux[n].min.value, moved, 13) << w.Number(c.uy[n].max.value, moved, 13)
+            << w.Number(c.uy[n].min.value, moved, 13) << '\n';
 }
 
 // Numbers that are not finite are written as null and counted.
@@ -270,9 +401,77 @@ void List(std::ostream& out, const std::vector<Item>& items, size_t depth, Write
     out << (items.empty() ? "]" : "\n" + indent.substr(2) + "]");
 }
 
-// The node, member and reaction objects of the report's own lists.
-void CaseJson(std::ostream& out, const LoadCase& c)
+std::string PlacementJson(const Placement& at, bool lane)
 {
+    if (lane)
+        return JsonString(at.positive ? "positive" : "negative");
+    return "{\"position\": " + Num(at.position) +
+           ", \"direction\": " + JsonString(at.forward ? "forward" : "backward") + "}";
+}
+
+// Each moving load of a combination and where it stands.
+std::string PlacementsJson(const Study& s, const LoadCase& c, const std::vector<Placement>& at)
+{
+    std::string text = "{";
+    for (size_t i = 0; i < at.size(); i++) {
+        const MovingCase* m = FindMovingCase(s, c.movingFactors[i].first);
+        text += (i == 0 ? "" : ", ") + JsonString(m->option.name) + ": " +
+                PlacementJson(at[i], m->option.lane);
+    }
+    return text + "}";
+}
+
+std::string CombinedJson(const Study& s, const LoadCase& c, const CombinedRange& r)
+{
+    return "\"max\": " + Num(r.max) + ", \"min\": " + Num(r.min) +
+           ", \"max_at\": " + PlacementsJson(s, c, r.maxAt) +
+           ", \"min_at\": " + PlacementsJson(s, c, r.minAt);
+}
+
+// A combination with moving loads: ranges, where the others have single values.
+void RangesJson(std::ostream& out, const Study& s, const LoadCase& c)
+{
+    const Results& r = c.results;
+    const size_t indent = 4;
+    out << "{\n      \"moving\": true,\n      \"members\": ";
+    List(out, c.members, indent, [&, m = 0](const CombinedRange& range) mutable {
+        out << "{\"member\": " << m++ << ", " << CombinedJson(s, c, range) << "}";
+    });
+    out << ",\n      \"reactions\": ";
+    List(out, c.reactions, indent, [&, k = size_t{0}](const CombinedRange& range) mutable {
+        out << "{\"node\": " << r.reactions[k].node
+            << ", \"direction\": " << JsonString(DirectionName(r.reactions[k].direction)) << ", "
+            << CombinedJson(s, c, range) << "}";
+        k++;
+    });
+    out << ",\n      \"nodes\": ";
+    List(out, c.ux, indent, [&, n = size_t{0}](const CombinedRange& ux) mutable {
+        const CombinedRange& uy = c.uy[n];
+        out << "{\"node\": " << n << ", \"ux_max\": " << Num(ux.max) << ", \"ux_min\": " << Num(ux.min)
+            << ", \"uy_max\": " << Num(uy.max) << ", \"uy_min\": " << Num(uy.min)
+            << ", \"ux_max_at\": " << PlacementsJson(s, c, ux.maxAt)
+            << ", \"ux_min_at\": " << PlacementsJson(s, c, ux.minAt)
+            << ", \"uy_max_at\": " << PlacementsJson(s, c, uy.maxAt)
+            << ", \"uy_min_at\": " << PlacementsJson(s, c, uy.minAt) << "}";
+        n++;
+    });
+    out << ",\n      \"warnings\": [";
+    for (size_t i = 0; i < r.warnings.size(); i++)
+        out << (i == 0 ? "" : ", ") << JsonString(r.warnings[i]);
+    out << "],\n      \"factors\": {";
+    for (size_t i = 0; i < c.factors.size(); i++)
+        out << (i == 0 ? "" : ", ") << JsonString(c.factors[i].first) << ": "
+            << Num(c.factors[i].second);
+    out << "}\n    }";
+}
+
+// The node, member and reaction objects of the report's own lists.
+void CaseJson(std::ostream& out, const Study& s, const LoadCase& c)
+{
+    if (!c.movingFactors.empty()) {
+        RangesJson(out, s, c);
+        return;
+    }
     const Results& r = c.results;
     const size_t indent = 4;
     out << "{\n      \"members\": ";
@@ -314,12 +513,13 @@ void CaseJson(std::ostream& out, const LoadCase& c)
     out << "\n    }";
 }
 
-void CasesJson(std::ostream& out, const char* key, const std::vector<LoadCase>& cases)
+void CasesJson(std::ostream& out, const Study& s, const char* key,
+               const std::vector<LoadCase>& cases)
 {
     out << "  " << JsonString(key) << ": {";
     for (size_t i = 0; i < cases.size(); i++) {
         out << (i == 0 ? "\n    " : ",\n    ") << JsonString(cases[i].name) << ": ";
-        CaseJson(out, cases[i]);
+        CaseJson(out, s, cases[i]);
     }
     out << (cases.empty() ? "},\n" : "\n  },\n");
 }
@@ -330,26 +530,47 @@ std::string ExtremesJson(const Extreme& max, const Extreme& min)
            ", \"min\": " + Num(min.value) + ", \"min_by\": " + JsonString(min.by);
 }
 
-void EnvelopeJson(std::ostream& out, const Envelope& e)
+// An envelope's object at `depth` levels, its keys a level in; `over` is its JSON value.
+void EnvelopeObject(std::ostream& out, const Envelope& e, const std::string& over, size_t depth)
 {
-    const size_t indent = 3;
-    out << "  \"envelope\": {\n    \"over\": "
-        << JsonString(e.overCombinations ? "combinations" : "cases") << ",\n    \"members\": ";
-    List(out, e.members, indent, [&](const MemberEnvelope& m) {
+    const std::string in(2 * depth, ' ');
+    out << "{\n" << in << "\"over\": " << over << ",\n" << in << "\"members\": ";
+    List(out, e.members, depth + 1, [&](const MemberEnvelope& m) {
         out << "{\"member\": " << m.member << ", " << ExtremesJson(m.max, m.min) << "}";
     });
-    out << ",\n    \"reactions\": ";
-    List(out, e.reactions, indent, [&](const ReactionEnvelope& r) {
+    out << ",\n" << in << "\"reactions\": ";
+    List(out, e.reactions, depth + 1, [&](const ReactionEnvelope& r) {
         out << "{\"node\": " << r.node
             << ", \"direction\": " << JsonString(DirectionName(r.direction)) << ", "
             << ExtremesJson(r.max, r.min) << "}";
     });
-    out << ",\n    \"nodes\": ";
-    List(out, e.nodes, indent, [&](const NodeEnvelope& n) {
+    out << ",\n" << in << "\"nodes\": ";
+    List(out, e.nodes, depth + 1, [&](const NodeEnvelope& n) {
         out << "{\"node\": " << n.node << ", \"largest_displacement\": " << Num(n.largest.value)
             << ", \"by\": " << JsonString(n.largest.by) << "}";
     });
-    out << "\n  },\n";
+    out << "\n" << in.substr(2) << "}";
+}
+
+// The default envelope as "envelope", with its "over" in words; every envelope in
+// "envelopes", with "over" the list of its names.
+void EnvelopesJson(std::ostream& out, const std::vector<Envelope>& envelopes)
+{
+    for (const Envelope& e : envelopes)
+        if (!e.named) {
+            out << "  \"envelope\": ";
+            EnvelopeObject(out, e, JsonString(e.overCombinations ? "combinations" : "cases"), 2);
+            out << ",\n";
+        }
+    out << "  \"envelopes\": {";
+    for (size_t i = 0; i < envelopes.size(); i++) {
+        std::string over = "[";
+        for (size_t k = 0; k < envelopes[i].over.size(); k++)
+            over += (k == 0 ? "" : ", ") + JsonString(envelopes[i].over[k]);
+        out << (i == 0 ? "\n    " : ",\n    ") << JsonString(envelopes[i].name) << ": ";
+        EnvelopeObject(out, envelopes[i], over + "]", 3);
+    }
+    out << (envelopes.empty() ? "},\n" : "\n  },\n");
 }
 
 void InfluenceJson(std::ostream& out, const Influence& f)
@@ -375,25 +596,67 @@ void InfluenceJson(std::ostream& out, const Influence& f)
     out << (members == 0 ? "]\n  },\n" : "\n    ]\n  },\n");
 }
 
-std::string TrainAt(const TrainExtreme& e)
+std::string AxlesJson(const MovingOption& t)
 {
-    return "{\"position\": " + Num(e.position) +
-           ", \"direction\": " + JsonString(e.forward ? "forward" : "backward") + "}";
+    std::string text = "[";
+    for (size_t i = 0; i < t.axles.size(); i++)
+        text += (i == 0 ? "" : ", ") + std::string("{\"load\": ") + Num(t.axles[i].load) +
+                ", \"offset\": " + Num(t.axles[i].offset) + "}";
+    return text + "]";
 }
 
-void TrainJson(std::ostream& out, const Train& t)
+std::string RangeJson(const MovingRange& r, bool lane)
 {
-    out << "  \"train\": {\n    \"axles\": [";
-    for (size_t i = 0; i < t.axles.size(); i++)
-        out << (i == 0 ? "" : ", ") << "{\"load\": " << Num(t.axles[i].load)
-            << ", \"offset\": " << Num(t.axles[i].offset) << "}";
-    out << "],\n    \"members\": ";
-    List(out, t.members, 3, [&](const TrainMember& m) {
-        out << "{\"member\": " << m.member << ", \"max\": " << Num(m.max.force)
-            << ", \"max_at\": " << TrainAt(m.max) << ", \"min\": " << Num(m.min.force)
-            << ", \"min_at\": " << TrainAt(m.min) << "}";
+    return "\"max\": " + Num(r.max.value) + ", \"max_at\": " + PlacementJson(r.max.at, lane) +
+           ", \"min\": " + Num(r.min.value) + ", \"min_at\": " + PlacementJson(r.min.at, lane);
+}
+
+// The train named "train", as the document has always held it.
+void TrainJson(std::ostream& out, const MovingCase& t)
+{
+    out << "  \"train\": {\n    \"axles\": " << AxlesJson(t.option) << ",\n    \"members\": ";
+    List(out, t.members, 3, [&, m = 0](const MovingRange& r) mutable {
+        out << "{\"member\": " << m++ << ", " << RangeJson(r, false) << "}";
     });
     out << "\n  },\n";
+}
+
+void MovingJson(std::ostream& out, const Study& s)
+{
+    out << "  \"moving\": {";
+    for (size_t i = 0; i < s.moving.size(); i++) {
+        const MovingCase& c = s.moving[i];
+        const bool lane = c.option.lane;
+        out << (i == 0 ? "\n    " : ",\n    ") << JsonString(c.option.name) << ": {\n      \"kind\": "
+            << JsonString(lane ? "lane" : "train") << ",\n      "
+            << (lane ? "\"load_per_length\": " + Num(c.option.loadPerLength)
+                     : "\"axles\": " + AxlesJson(c.option))
+            << ",\n      \"members\": ";
+        List(out, c.members, 4, [&, m = 0](const MovingRange& r) mutable {
+            out << "{\"member\": " << m++ << ", " << RangeJson(r, lane) << "}";
+        });
+        out << ",\n      \"reactions\": ";
+        List(out, c.reactions, 4, [&, k = size_t{0}](const MovingRange& r) mutable {
+            out << "{\"node\": " << c.restrained[k].first
+                << ", \"direction\": " << JsonString(DirectionName(c.restrained[k].second)) << ", "
+                << RangeJson(r, lane) << "}";
+            k++;
+        });
+        out << ",\n      \"nodes\": ";
+        List(out, c.ux, 4, [&, n = size_t{0}](const MovingRange& ux) mutable {
+            const MovingRange& uy = c.uy[n];
+            out << "{\"node\": " << n << ", \"ux_max\": " << Num(ux.max.value)
+                << ", \"ux_min\": " << Num(ux.min.value) << ", \"uy_max\": " << Num(uy.max.value)
+                << ", \"uy_min\": " << Num(uy.min.value)
+                << ", \"ux_max_at\": " << PlacementJson(ux.max.at, lane)
+                << ", \"ux_min_at\": " << PlacementJson(ux.min.at, lane)
+                << ", \"uy_max_at\": " << PlacementJson(uy.max.at, lane)
+                << ", \"uy_min_at\": " << PlacementJson(uy.min.at, lane) << "}";
+            n++;
+        });
+        out << "\n    }";
+    }
+    out << (s.moving.empty() ? "},\n" : "\n  },\n");
 }
 
 } // namespace
@@ -403,16 +666,28 @@ void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& st
     const Writer w{style, !study.cases.empty() && study.cases.front().results.mechanism};
     if (study.hasCases) {
         for (const LoadCase& c : study.cases)
-            CaseSection(out, c, style);
+            CaseSection(out, study, c, style);
         for (const LoadCase& c : study.combinations)
-            CaseSection(out, c, style);
+            CaseSection(out, study, c, style);
     }
+    for (const LoadCase& c : study.combinations)
+        if (c.movingFactors.size() > 1) {
+            out << "\nWhere a combination holds two or more moving loads, each stands at its own "
+                   "worst position for each effect, which they may not take at once: its ranges "
+                   "are conservative.\n";
+            break;
+        }
     if (study.hasInfluence)
         InfluenceSection(out, study.influence, w);
-    if (study.hasTrain)
-        TrainSection(out, study.train, w);
-    if (study.hasCases)
-        EnvelopeSection(out, study, w);
+    for (const MovingCase& m : study.moving)
+        MovingSection(out, m, w);
+    for (const Envelope& e : study.envelopes)
+        EnvelopeSection(out, study, e, w);
+    if (!study.notes.empty()) {
+        out << "\nNotes\n";
+        for (const std::string& note : study.notes)
+            out << "  " << CleanText(note) << '\n';
+    }
     // The report's own "Warnings" speak of loads.txt only: a case's are in its section, and
     // are named here again, beside the exit status they set.
     std::vector<std::string> untrusted;
@@ -437,13 +712,19 @@ int WriteStudyJson(std::ostream& out, const Study& study)
 {
     nulls = 0;
     if (study.hasCases) {
-        CasesJson(out, "cases", study.cases);
-        CasesJson(out, "combinations", study.combinations);
-        EnvelopeJson(out, study.envelope);
+        CasesJson(out, study, "cases", study.cases);
+        CasesJson(out, study, "combinations", study.combinations);
+        EnvelopesJson(out, study.envelopes);
+        out << "  \"notes\": [";
+        for (size_t i = 0; i < study.notes.size(); i++)
+            out << (i == 0 ? "" : ", ") << JsonString(study.notes[i]);
+        out << "],\n";
     }
     if (study.hasInfluence)
         InfluenceJson(out, study.influence);
-    if (study.hasTrain)
-        TrainJson(out, study.train);
+    if (const MovingCase* train = FindMovingCase(study, "train"))
+        TrainJson(out, *train);
+    if (!study.moving.empty())
+        MovingJson(out, study);
     return nulls;
 }
