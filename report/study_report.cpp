@@ -124,24 +124,36 @@ void RangeSection(std::ostream& out, const Study& s, const LoadCase& c, const Wr
     out << "  each range: the fixed cases, plus each moving load's factor times its largest or "
            "smallest effect, whichever makes the sum larger, or smaller; where: the moving loads' "
            "positions\n";
+    std::vector<std::string> memberMax, memberMin, reactionMax, reactionMin;
+    size_t width = 5;
+    const auto place = [&](std::vector<std::string>& list, const std::vector<Placement>& at,
+                           double value, double largest) {
+        list.push_back(where(at, value, largest));
+        width = std::max(width, Shown(list.back()));
+    };
+    for (const CombinedRange& m : c.members) {
+        place(memberMax, m.maxAt, m.max, force);
+        place(memberMin, m.minAt, m.min, force);
+    }
+    for (const CombinedRange& f : c.reactions) {
+        place(reactionMax, f.maxAt, f.max, reaction);
+        place(reactionMin, f.minAt, f.min, reaction);
+    }
     out << "member" << RightAligned("max" + w.Unit("force"), w.Width(15)) << "  "
-        << LeftAligned("where", w.Width(24)) << RightAligned("min", w.Width(13)) << "  where\n";
+        << LeftAligned("where", width) << RightAligned("min", w.Width(13)) << "  where\n";
     for (size_t m = 0; m < c.members.size(); m++)
         out << RightAligned(static_cast<int>(m), 6) << w.Force(c.members[m].max, force, 15) << "  "
-            << LeftAligned(where(c.members[m].maxAt, c.members[m].max, force), w.Width(24))
-            << w.Force(c.members[m].min, force, 13) << "  "
-            << where(c.members[m].minAt, c.members[m].min, force) << '\n';
-    out << "  node  direction" << RightAligned("max reaction" + w.Unit("force"), w.Width(18))
-        << "  " << LeftAligned("where", w.Width(24)) << RightAligned("min", w.Width(13))
-        << "  where\n";
+            << LeftAligned(memberMax[m], width) << w.Force(c.members[m].min, force, 13) << "  "
+            << memberMin[m] << '\n';
+    out << "\n  node  direction" << RightAligned("max reaction" + w.Unit("force"), w.Width(18))
+        << "  " << LeftAligned("where", width) << RightAligned("min", w.Width(13)) << "  where\n";
     for (size_t i = 0; i < c.reactions.size(); i++)
         out << RightAligned(r.reactions[i].node, 6) << "  "
             << DirectionName(r.reactions[i].direction) << "        "
             << w.Number(c.reactions[i].max, reaction, 18) << "  "
-            << LeftAligned(where(c.reactions[i].maxAt, c.reactions[i].max, reaction), w.Width(24))
-            << w.Number(c.reactions[i].min, reaction, 13) << "  "
-            << where(c.reactions[i].minAt, c.reactions[i].min, reaction) << '\n';
-    out << "  node" << RightAligned("ux max" + w.Unit("length"), w.Width(15))
+            << LeftAligned(reactionMax[i], width) << w.Number(c.reactions[i].min, reaction, 13)
+            << "  " << reactionMin[i] << '\n';
+    out << "\n  node" << RightAligned("ux max" + w.Unit("length"), w.Width(15))
         << RightAligned("ux min", w.Width(13)) << RightAligned("uy max", w.Width(13))
         << RightAligned("uy min", w.Width(13)) << '\n';
     for (size_t n = 0; n < c.ux.size(); n++)
@@ -359,7 +371,7 @@ void MovingSection(std::ostream& out, const MovingCase& c, const Writer& w)
             << LeftAligned(where(c.members[m].max, force), w.Width(18))
             << w.Force(c.members[m].min.value, force, 21) << "  " << where(c.members[m].min, force)
             << '\n';
-    out << "  node  direction" << RightAligned("max reaction" + w.Unit("force"), w.Width(18))
+    out << "\n  node  direction" << RightAligned("max reaction" + w.Unit("force"), w.Width(18))
         << "  " << LeftAligned("where", w.Width(18)) << RightAligned("min", w.Width(13))
         << "  where\n";
     for (size_t r = 0; r < c.reactions.size(); r++)
@@ -369,7 +381,7 @@ void MovingSection(std::ostream& out, const MovingCase& c, const Writer& w)
             << LeftAligned(where(c.reactions[r].max, reaction), w.Width(18))
             << w.Number(c.reactions[r].min.value, reaction, 13) << "  "
             << where(c.reactions[r].min, reaction) << '\n';
-    out << "  node" << RightAligned("ux max" + w.Unit("length"), w.Width(15))
+    out << "\n  node" << RightAligned("ux max" + w.Unit("length"), w.Width(15))
         << RightAligned("ux min", w.Width(13)) << RightAligned("uy max", w.Width(13))
         << RightAligned("uy min", w.Width(13)) << '\n';
     for (size_t n = 0; n < c.ux.size(); n++)

@@ -448,12 +448,16 @@ class Tables(unittest.TestCase):
          ("length (m)", "EA (kN)", "force (kN)", "elongation (m)"), ()),
         ("node x (m) y (m) ux (m) uy (m) restrained", ("x (m)", "uy (m)"), ()),
         ("node direction force (kN)", ("force (kN)",), ()),
-        ("member max by min by", ("max", "min"), ("by",)),
+        ("member largest tension by largest compression by", ("tension", "compression"),
+         ("by",)),
         ("node direction max by min by", ("max", "min"), ("by",)),
         ("node largest by", ("largest",), ("by",)),
         ("member max at node (along) min at node (along)", ("max", "node", "min"), ()),
         ("member largest tension where largest compression where",
          ("tension", "compression"), ("where",)),
+        ("node direction max reaction (kN) where min where", ("(kN)", "min"), ("where",)),
+        ("node ux max (m) ux min uy max uy min", ("(m)", "ux min", "uy max", "uy min"), ()),
+        ("member max (kN) where min where", ("(kN)", "min"), ("where",)),
     )
 
     def test_headings_stand_over_their_columns_at_any_digits(self):
@@ -462,7 +466,8 @@ class Tables(unittest.TestCase):
             for digits in ("4", "17"):
                 run = f.report("--units", "kN,m", "--digits", digits, "--case", "dead=dead.txt",
                                "--combination", "ULS=1.35*dead+1.35*loads",
-                               "--influence", "0-8", "--train", "60@0,140@5")
+                               "--combination", "ULS2=1.35*dead+1.35*train+1.35*lane",
+                               "--influence", "0-8", "--train", "60@0,140@5", "--lane", "lane=9")
                 self.assertEqual(run.returncode, 0, run.stderr)
                 lines = run.stdout.split("\n")
                 for words, right, left in self.HEADINGS:
