@@ -15,7 +15,8 @@ const char* const Usage =
     "usage: planetruss-report [--json] [--units FORCE,LENGTH] [--digits N] [--output PATH]\n"
     "                         [--magnify F] [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
     "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
-    "                         [--influence-members LIST] [--train P1@0,P2@S2,...] [DIR]\n";
+    "                         [--influence-members LIST] [--train [NAME=]P1@0,P2@S2,...]...\n"
+    "                         [--lane NAME=W]... [--envelope NAME=A,B,...]... [DIR]\n";
 
 const char* const Help =
     "Reads members.txt, nodes.txt, loads.txt and supports.txt in DIR (default: the current\n"
@@ -38,9 +39,9 @@ const char* const Help =
     "                        format; loads.txt is the case \"loads\"; its picture NAME.svg\n"
     "                        beside report.svg\n"
     "  --combination NAME=EXPR\n"
-    "                        a factored sum of cases, e.g. ULS=1.35*dead+1.5*snow; the\n"
-    "                        envelope (envelope.svg) is over the combinations when there\n"
-    "                        are any, otherwise over the cases\n"
+    "                        a factored sum of cases and moving loads, e.g.\n"
+    "                        ULS=1.35*dead+1.5*snow or ULS=1.35*dead+1.35*lorry; with moving\n"
+    "                        loads it gives each effect's range\n"
     "  --influence PATH      influence lines of a unit load travelling along the nodes PATH,\n"
     "                        e.g. 0-6 or 0,1,2,3; drawn in influence.svg\n"
     "  --influence-direction D\n"
@@ -48,9 +49,16 @@ const char* const Help =
     "  --influence-members LIST\n"
     "                        the members influence.svg draws (default: the six of largest\n"
     "                        ordinate)\n"
-    "  --train P1@0,P2@S2,...\n"
-    "                        axle loads along the unit load and their distances behind the\n"
-    "                        first axle, moved both ways along PATH; enters the envelope\n"
+    "  --train [NAME=]P1@0,P2@S2,...\n"
+    "                        a train (named train without NAME=): axle loads along the unit\n"
+    "                        load and their distances behind the first axle, moved both ways\n"
+    "                        along PATH\n"
+    "  --lane NAME=W         a lane: W per unit length of PATH along the unit load, on the\n"
+    "                        parts of each influence line that make the effect worse\n"
+    "  --envelope NAME=A,B,...\n"
+    "                        an envelope (NAME.svg) over the named combinations, cases and\n"
+    "                        moving loads; without it, one, named envelope, over the\n"
+    "                        combinations, or over the cases and moving loads without them\n"
     "  --help                this text\n"
     "  --version             the version\n"
     "\n"
@@ -111,13 +119,16 @@ fs::path Entry(const fs::path& path)
 // The picture's path: `name` with ".svg" added where it has no extension, taken from the folder
 // when relative. It must lie in a folder that exists, and never be an input or a file of
 // planetruss, however it is spelled, nor the file that one of them links to.
-std::string PicturePath(const std::string& folder, std::string name)
+std::string PicturePath(const std::string& folder, const std::vector<CaseOption>& cases,
+                        std::string name)
 {
     if (name.empty() || name.back() == '/' || fs::path(name).filename() == "." ||
         fs::path(name).filename() == "..")
         BadUsage("--output: \"" + name + "\" is not a file name");
     if (!fs::path(name).has_extension())
         name += ".svg";
+    if (fs::path(name).extension() != ".svg")
+        BadUsage("--output: \"" + name + "\": the picture is an SVG file, so its name ends in .svg");
     const fs::path path =
         fs::path(name).is_absolute() ? fs::path(name) : fs::path(InFolder(folder, name.c_str()));
     std::error_code error;
@@ -126,13 +137,15 @@ std::string PicturePath(const std::string& folder, std::string name)
     const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (!fs::is_directory(parent, error))
         BadUsage("--output: \"" + name + "\": the folder " + parent.string() + " does not exist");
-    for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
-                             "MemberTensions.txt", "structure.dxf"})
-        if (Entry(path) == Entry(fs::path(folder) / kept) ||
-            Entry(path) == fs::weakly_canonical(fs::path(folder) / kept, error))
-            BadUsage("--output: \"" + name + "\" is " + kept +
-                     " of the truss, which the report never writes");
+    RefuseReadFile(folder, cases, path.string(), "--output: \"" + name + "\"");
     return path.string();
+}
+
+// The path's entry, and the entry a link there leads to.
+bool SameFile(const fs::path& path, const fs::path& read)
+{
+    std::error_code error;
+    return Entry(path) == Entry(read) || Entry(path) == fs::weakly_canonical(read, error);
 }
 
 // The value of an option, given as the next argument or after "=".
@@ -146,6 +159,21 @@ const char* Value(int argc, char** argv, int& i, const char* inline_value)
 }
 
 } // namespace
+
+void RefuseReadFile(const std::string& folder, const std::vector<CaseOption>& cases,
+                    const std::string& picture, const std::string& what)
+{
+    for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
+                             "MemberTensions.txt", "structure.dxf"})
+        if (SameFile(picture, fs::path(folder) / kept))
+            BadUsage(what + " is " + kept + " of the truss, which the report never writes");
+    for (const CaseOption& c : cases) {
+        const fs::path file = fs::path(c.file).is_absolute() ? fs::path(c.file)
+                                                             : fs::path(folder) / c.file;
+        if (SameFile(picture, file))
+            BadUsage(what + " is the file of case " + c.name + ", which the report reads");
+    }
+}
 
 void BadUsage(const std::string& what)
 {
@@ -198,6 +226,6 @@ Options ParseOptions(int argc, char** argv)
     if (options.folder.empty())
         BadUsage("the folder name is empty");
     CheckStudyOptions(options.study);
-    options.picture = PicturePath(options.folder, options.picture);
+    options.picture = PicturePath(options.folder, options.study.cases, options.picture);
     return options;
 }

@@ -29,6 +29,8 @@ std::string PictureFile(const Options& options, const std::string& name)
     if (fs::path(path) == main)
         BadUsage("the picture of \"" + name + "\" would be " + path +
                  ", the report's own picture; choose another name or --output");
+    RefuseReadFile(options.folder, options.study.cases, path,
+                   "the picture of \"" + name + "\", " + path + ",");
     return path;
 }
 

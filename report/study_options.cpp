@@ -372,7 +372,7 @@ void CheckTerms(const StudyOptions& study, const CombinationOption& c)
                      "\"" + term.name + "\" is a combination; a combination sums cases");
         if (!IsCase(study, term.name) && FindMoving(study, term.name) == nullptr)
             BadValue("--combination", c.expression, term.at, term.length,
-                     "no case is named \"" + term.name + "\"");
+                     "no case or moving load is named \"" + term.name + "\"");
         for (size_t j = 0; j < i; j++)
             if (c.terms[j].name == term.name)
                 BadValue("--combination", c.expression, term.at, term.length,
