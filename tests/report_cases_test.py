@@ -15,6 +15,7 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
+from fractions import Fraction
 
 from truss_inputs import SWAY, TRIANGLE
 
@@ -350,15 +351,261 @@ class Supports(unittest.TestCase):
             self.assertEqual(e["largest_load"], 20)
 
 
+# A cantilever of three 2.5 m panels from a wall at x = 0, 2.5 deep: the path runs along the
+# top chord, nodes 0 to 3, to the free tip at 7.5 m.
+CANTILEVER = {
+    "nodes.txt": "6\n0 0 2.5\n1 2.5 2.5\n2 5 2.5\n3 7.5 2.5\n4 0 0\n5 2.5 0\n6 5 0\n",
+    "members.txt": "10\n0 0 1 1e6\n1 1 2 1e6\n2 2 3 1e6\n3 4 5 1e6\n4 5 6 1e6\n5 1 5 1e6\n"
+                   "6 2 6 1e6\n7 0 5 1e6\n8 1 6 1e6\n9 6 3 1e6\n10 0 4 1e6\n",
+    "loads.txt": "3 1 -1\n-1\n",
+    "supports.txt": "0 0\n0 1\n4 0\n-1\n",
+}
+
+
+def line_at(positions, line, at):
+    """An influence line, straight between path nodes, at `at` along the path; 0 off it."""
+    if at < positions[0] or at > positions[-1]:
+        return 0
+    for i in range(len(positions) - 1):
+        if positions[i] <= at <= positions[i + 1]:
+            t = (at - positions[i]) / (positions[i + 1] - positions[i])
+            return (1 - t) * line[i] + t * line[i + 1]
+
+
+class Moving(unittest.TestCase):
+    """Trains and lanes against brute force and direct solves, and combinations that hold
+    them against the sum of their parts."""
+
+    def test_train_extremes_against_brute_force_placement(self):
+        """In exact arithmetic, the extreme of a train over every position where an axle
+        stands on a path node, and over a fine sweep, for many random spacings: the report
+        finds it, also with an axle exactly on the free tip and the lead axle beyond it."""
+        rng = random.Random(80)
+        trains = [(60, 7.62, 40, 9.42)] + [
+            (rng.choice((60, -30, 90)), round(rng.uniform(0.1, 9), 2), rng.choice((40, 140)),
+             0) for _ in range(40)]
+        with Folder(CANTILEVER) as f:
+            for load0, gap, load1, gap2 in trains:
+                axles = [(Fraction(load0), Fraction(0)), (Fraction(140), Fraction(str(gap)))]
+                spec = "60@0,140@%s" % gap if load0 == 60 else "%d@0,140@%s" % (load0, gap)
+                if gap2:
+                    axles.append((Fraction(load1), Fraction(str(gap2))))
+                    spec += ",%d@%s" % (load1, gap2)
+                else:
+                    axles.append((Fraction(load1), Fraction(str(gap)) * 2))
+                    spec += ",%d@%r" % (load1, gap * 2)
+                doc = f.json("--influence", "0-3", "--train", "lorry=" + spec)
+                positions = [Fraction(p) for p in doc["influence"]["positions"]]
+                for member in doc["moving"]["lorry"]["members"]:
+                    line = [Fraction(v) for v in
+                            doc["influence"]["members"][member["member"]]["ordinates"]]
+                    values = []
+                    for sign in (1, -1):
+                        for node in positions:
+                            for _, anchor in axles:
+                                lead = node + sign * anchor
+                                values.append(sum(p * line_at(positions, line, lead - sign * o)
+                                                  for p, o in axles))
+                    for key, worst in (("max", max(values)), ("min", min(values))):
+                        self.assertAlmostEqual(member[key], float(worst),
+                                               delta=1e-9 * max(1, abs(worst)),
+                                               msg=(spec, member))
+                    sweep = [sum(float(p) * float(line_at(positions, line, lead / 50 - float(o)))
+                                 for p, o in axles) for lead in range(0, 1200)]
+                    self.assertGreaterEqual(member["max"], max(sweep) - 1e-9)
+                    self.assertLessEqual(member["min"], min(sweep) + 1e-9)
+            # by hand: 140 on the tip, 40 at 1.8 m behind it, 60 beyond the tip
+            doc = f.json("--influence", "0-3", "--train", "lorry=60@0,140@7.62,40@9.42")
+            lines = doc["influence"]["members"]
+            for m, member in enumerate(doc["moving"]["lorry"]["members"]):
+                by_hand = 140 * lines[m]["ordinates"][3] + 40 * line_at(
+                    [0, 2.5, 5, 7.5], lines[m]["ordinates"], 5.7)
+                self.assertLessEqual(member["min"], by_hand + 1e-9)
+                self.assertGreaterEqual(member["max"], by_hand - 1e-9)
+
+    def lane_pattern(self, positions, line, w, positive):
+        """A loads file of the lane on the parts of `line` of one sign, each part's load shared
+        by the two nodes of its panel by the lever rule; the load is w along -y."""
+        nodal = [0.0] * len(positions)
+        for i in range(len(positions) - 1):
+            a, b, h = line[i], line[i + 1], positions[i + 1] - positions[i]
+            start, end = positions[i], positions[i + 1]
+            if (a > 0) != (b > 0) and a != 0 and b != 0:
+                zero = start + a / (a - b) * h
+                start, end = (start, zero) if (a > 0) == positive else (zero, end)
+            elif (a + b > 0) != positive:
+                continue
+            length, centre = end - start, (start + end) / 2
+            nodal[i] += w * length * (positions[i + 1] - centre) / h
+            nodal[i + 1] += w * length * (centre - positions[i]) / h
+        return "".join("%d 1 %.17g\n" % (i, -p) for i, p in enumerate(nodal) if p) + "-1\n"
+
+    def test_lane_against_a_direct_solve_of_its_load_pattern(self):
+        with Folder(BRIDGE) as f:
+            doc = f.json("--influence", "0-8", "--lane", "deck=9")
+            lane = doc["moving"]["deck"]
+            positions = doc["influence"]["positions"]
+            for m in (3, 10, 17, 25):  # 17 and 25 change sign between nodes 2 and 3, 3 and 4
+                line = doc["influence"]["members"][m]["ordinates"]
+                for key, positive in (("max", True), ("min", False)):
+                    f.write("pattern.txt", self.lane_pattern(positions, line, 9, positive))
+                    solved = f.json("--case", "p=pattern.txt")["cases"]["p"]
+                    self.assertAlmostEqual(lane["members"][m][key],
+                                           solved["members"][m]["force"], delta=1e-9 * 400)
+                    self.assertEqual(lane["members"][m][key + "_at"],
+                                     "positive" if positive else "negative")
+            f.write("full.txt", self.lane_pattern(positions, [1] * 9, 9, True))
+            full = f.json("--case", "p=full.txt")["cases"]["p"]
+            for r, got in zip(full["reactions"], lane["reactions"]):
+                self.assertAlmostEqual(got["max"], r["force"], delta=1e-9)
+            self.assertAlmostEqual(lane["reactions"][1]["max"], 180, delta=1e-9)  # 9 × 40 / 2
+            self.assertAlmostEqual(lane["nodes"][4]["uy_min"], full["nodes"][4]["uy"],
+                                   delta=1e-12)
+            self.assertEqual(lane["nodes"][4]["uy_max"], 0)
+
+    def test_combination_ranges_are_the_sum_of_their_parts(self):
+        extra = {"dead.txt": read(os.path.join(EXAMPLES, BRIDGE, "dead.txt")),
+                 "placed.txt": "1 1 -140\n2 1 -60\n-1\n"}
+        with Folder(BRIDGE, extra) as f:
+            doc = f.json("--case", "dead=dead.txt", "--case", "placed=placed.txt",
+                         "--influence", "0-8", "--train", "lorry=60@0,140@5", "--lane", "deck=9",
+                         "--combination", "ULS=1.35*dead+1.35*lorry+1.35*deck",
+                         "--combination", "UP=dead-1.5*lorry", "--combination", "F=1.35*dead",
+                         "--combination", "G=dead",
+                         "--combination", "HAND=1.35*dead+1.35*placed")
+            c, moving = doc["combinations"], doc["moving"]
+            self.assertTrue(c["ULS"]["moving"])
+            self.assertEqual(c["ULS"]["factors"], {"dead": 1.35, "lorry": 1.35, "deck": 1.35})
+            for name, fixed, terms in (("ULS", "F", (("lorry", 1.35), ("deck", 1.35))),
+                                       ("UP", "G", (("lorry", -1.5),))):
+                for key, items, value in (("members", "members", "force"),
+                                          ("reactions", "reactions", "force")):
+                    for i, got in enumerate(c[name][key]):
+                        for end, same, other in (("max", "max", "min"), ("min", "min", "max")):
+                            want = c[fixed][items][i][value]
+                            for case, factor in terms:
+                                part = moving[case][key][i]
+                                want += factor * part[same if factor > 0 else other]
+                            self.assertAlmostEqual(got[end], want, delta=1e-9 * 2000,
+                                                   msg=(name, key, i, end))
+                for i, got in enumerate(c[name]["nodes"]):
+                    for axis in ("ux", "uy"):
+                        want = c[fixed]["nodes"][i][axis]
+                        for case, factor in terms:
+                            part = moving[case]["nodes"][i]
+                            want += factor * part[axis + ("_max" if factor > 0 else "_min")]
+                        self.assertAlmostEqual(got[axis + "_max"], want, delta=1e-12)
+            hanger = c["ULS"]["members"][16]
+            lorry_only = f.json("--case", "dead=dead.txt", "--influence", "0-8", "--train",
+                                "lorry=60@0,140@5", "--combination",
+                                "U=1.35*dead+1.35*lorry")["combinations"]["U"]["members"][16]
+            # the heavy axle on node 1, the light one on node 2: placed by hand, solved directly
+            self.assertAlmostEqual(lorry_only["max"], 256.5, delta=1e-9)
+            self.assertEqual(lorry_only["max_at"],
+                             {"lorry": {"position": 10, "direction": "forward"}})
+            self.assertAlmostEqual(c["HAND"]["members"][16]["force"], 256.5, delta=1e-9)
+            self.assertGreater(hanger["max"], lorry_only["max"])
+            self.assertEqual(set(hanger["max_at"]), {"lorry", "deck"})
+
+    def test_two_moving_loads_are_said_once_to_be_conservative(self):
+        extra = {"dead.txt": read(os.path.join(EXAMPLES, BRIDGE, "dead.txt"))}
+        with Folder(BRIDGE, extra) as f:
+            common = ("--case", "dead=dead.txt", "--influence", "0-8", "--train",
+                      "lorry=60@0,140@5", "--lane", "deck=9")
+            both = f.report(*common, "--combination", "A=1.35*dead+1.35*lorry+1.35*deck",
+                            "--combination", "B=dead+lorry+deck").stdout
+            self.assertEqual(both.count("conservative"), 1)
+            one = f.report(*common, "--combination", "A=1.35*dead+1.35*lorry").stdout
+            self.assertNotIn("conservative", one)
+            self.assertIn("lorry 10 forward", one)
+
+
+class Envelopes(unittest.TestCase):
+    def test_default_and_named_envelopes(self):
+        extra = {"dead.txt": read(os.path.join(EXAMPLES, BRIDGE, "dead.txt"))}
+        with Folder(BRIDGE, extra) as f:
+            moving = ("--case", "dead=dead.txt", "--influence", "0-8", "--train",
+                      "lorry=60@0,140@5")
+            alone = f.json(*moving)
+            self.assertEqual(alone["envelope"]["over"], "cases")
+            self.assertEqual(alone["envelopes"]["envelope"]["over"], ["loads", "dead", "lorry"])
+            self.assertEqual(alone["envelope"]["members"][16]["max_by"], "lorry")
+            combined = f.json(*moving, "--combination", "ULS=1.35*dead+1.35*lorry",
+                              "--combination", "SLS=dead+lorry")
+            self.assertEqual(combined["envelopes"]["envelope"]["over"], ["ULS", "SLS"])
+            hanger = combined["envelope"]["members"][16]
+            self.assertAlmostEqual(hanger["max"], 256.5, delta=1e-9)
+            self.assertEqual(hanger["max_by"], "ULS")
+            os.remove(f.file("envelope.svg"))
+            named = f.json(*moving, "--combination", "ULS=1.35*dead+1.35*lorry",
+                           "--combination", "SLS=dead+lorry", "--envelope", "uls=ULS",
+                           "--envelope", "sls=SLS,dead")
+            self.assertNotIn("envelope", named)
+            self.assertEqual(list(named["envelopes"]), ["uls", "sls"])
+            self.assertEqual(named["envelopes"]["sls"]["over"], ["SLS", "dead"])
+            self.assertAlmostEqual(named["envelopes"]["sls"]["members"][16]["max"], 190,
+                                   delta=1e-9)
+            self.assertAlmostEqual(named["envelopes"]["uls"]["members"][16]["max"], 256.5,
+                                   delta=1e-9)
+            for name in ("uls", "sls"):
+                self.assertTrue(os.path.exists(f.file(name + ".svg")), name)
+            self.assertFalse(os.path.exists(f.file("envelope.svg")))
+            text = f.report(*moving, "--combination", "ULS=1.35*dead+1.35*lorry").stdout
+            table = text[text.index("Envelope over the combinations"):]
+            rows = {int(r.split()[0]): r.split() for r in table.split("\n")[2:31]}
+            self.assertEqual(rows[8][1:3], ["none", "-"])  # a top chord is never in tension
+            self.assertEqual(rows[16][1:4], ["256.5", "T", "ULS"])
+
+    def test_a_bearing_that_must_hold_down_gets_a_note(self):
+        with Folder(TRIANGLE, {"wind.txt": "2 0 10\n-1\n"}) as f:
+            doc = f.json("--case", "wind=wind.txt")
+            # moments about node 1: the pin at node 0 pulls down 10 × 3 / 4
+            self.assertEqual(len(doc["notes"]), 1, doc["notes"])
+            self.assertIn("node 0 in y must hold the truss down: its reaction is -7.5, downward,"
+                          " under wind", doc["notes"][0])
+            self.assertIn("node 0 in y must hold", f.report("--case", "wind=wind.txt").stdout)
+            self.assertEqual(f.json("--case", "wind=wind.txt", "--combination",
+                                    "U=loads+0.5*wind")["notes"][:1], doc["notes"][:1])
+            f.write("wind.txt", "2 1 -1\n-1\n")  # a weight: no bearing lifts
+            self.assertEqual(f.json("--case", "wind=wind.txt")["notes"], [])
+
+
 class Messages(unittest.TestCase):
     def test_errors(self):
-        with Folder(BRIDGE, {"bad.txt": "4 1 -140\n5 1 6O\n-1\n", "ok.txt": "4 1 -1\n-1\n"}) as f:
+        with Folder(BRIDGE, {"bad.txt": "4 1 -140\n5 1 6O\n-1\n", "ok.txt": "4 1 -1\n-1\n",
+                             "ok.svg": "4 1 -1\n-1\n"}) as f:
             table = (
                 (("--case", "v=bad.txt"), 1,
                  ['planetruss-report: bad.txt: load record 2: load value: "6O" is not a number']),
                 (("--case", "v=gone.txt"), 1, ["planetruss-report: gone.txt: cannot be opened"]),
                 (("--case", "v=ok.txt", "--combination", "U=1.35*v+1.5*snow"), 2,
-                 ["no case is named \"snow\"", "  U=1.35*v+1.5*snow", "               ^^^^"]),
+                 ["no case or moving load is named \"snow\"", "  U=1.35*v+1.5*snow",
+                  "               ^^^^"]),
+                (("--influence", "0-8", "--train", "lorry=60@0", "--combination", "U=lorri"), 2,
+                 ["no case or moving load is named \"lorri\"", "  U=lorri", "    ^^^^^"]),
+                (("--lane", "w=9"), 2, ["the lane needs a path"]),
+                (("--influence", "0-8", "--lane", "w=nan"), 2,
+                 ["--lane: the load per unit length is not a finite number", "  w=nan",
+                  "    ^^^"]),
+                (("--influence", "0-8", "--lane", "w=1e999"), 2, ["not a finite number"]),
+                (("--influence", "0-8", "--lane", "w"), 2, ["not NAME=W"]),
+                (("--envelope", "E=loads,nothing"), 2,
+                 ["no case, combination or moving load is named \"nothing\"",
+                  "  E=loads,nothing", "          ^^^^^^^"]),
+                (("--envelope", "E="), 2, ["a name expected"]),
+                (("--envelope", "E=loads,loads"), 2, ["\"loads\" is named twice"]),
+                (("--influence", "0-8", "--train", "60@0", "--train", "140@0"), 2,
+                 ["the name \"train\" is given twice"]),
+                (("--influence", "0-999999999"), 2,
+                 ["999999999 is above 99, the last path node a truss can have"]),
+                (("--influence", "0-8", "--influence-members", "0-999999999"), 2,
+                 ["999999999 is above 199, the last member a truss can have"]),
+                (("--influence", "0-99,0-99,0-99"), 2, ["lists more path nodes than a truss has"]),
+                (("--output", "report.png"), 2, ["the picture is an SVG file"]),
+                (("--case", "v=ok.svg", "--output", "ok.svg"), 2,
+                 ["is the file of case v, which the report reads"]),
+                (("--case", "ok=ok.svg"), 2,
+                 ["the picture of \"ok\", ok.svg, is the file of case ok, which the report reads"]),
                 (("--combination", "U=1.35*loads+"), 2,
                  ["a case name expected", "  U=1.35*loads+", "               ^"]),
                 (("--combination", "U=1.35 loads"), 2, ["* expected after the factor"]),
@@ -378,6 +625,7 @@ class Messages(unittest.TestCase):
                 (("--influence", "0-8", "--train", "60@2,140@5"), 2,
                  ["the first axle stands at 0"]),
             )
+            before = sorted(os.listdir(f.path))
             for args, status, parts in table:
                 with self.subTest(args=args):
                     run = f.report(*args)
@@ -385,6 +633,9 @@ class Messages(unittest.TestCase):
                     self.assertEqual(run.stdout, "")
                     for part in parts:
                         self.assertIn(part, run.stderr)
+                    if status == 2:  # nothing is written when the options are refused
+                        self.assertEqual(sorted(os.listdir(f.path)), before)
+            self.assertEqual(read(f.file("ok.svg")), "4 1 -1\n-1\n")
 
     def test_case_warnings_name_the_file(self):
         with Folder(BRIDGE, {"w.txt": "4 1 -1\n0 1 5\n-1\n3\n"}) as f:
