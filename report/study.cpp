@@ -54,6 +54,17 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
     });
 }
 
+// A combination with moving loads is drawn as an envelope of its ranges, once they are known.
+void RangePicture(Pictures& pictures, const Options& options, const LoadCase& c)
+{
+    PictureInfo picture{PictureFile(options, c.name), 0, false, Caption(c) + ", its ranges", {}};
+    for (const CombinedRange& m : c.members)
+        picture.envelope.push_back({std::fmax(m.max, 0.0), std::fmin(m.min, 0.0)});
+    pictures.Add(picture.file, [&c, picture, &options](std::string& note) {
+        return PictureSvg(c.results, picture, options.style, note);
+    });
+}
+
 void EnvelopePicture(Pictures& pictures, const Study& study, const Envelope& e,
                      const Options& options)
 {
@@ -166,6 +177,9 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
         if (train.joinable())
             train.join();
         CombineMoving(study);
+        for (const LoadCase& c : study.combinations)
+            if (!c.movingFactors.empty())
+                RangePicture(pictures, options, c);
         BuildEnvelopes(study, o);
         for (const Envelope& e : study.envelopes)
             EnvelopePicture(pictures, study, e, options);
@@ -182,7 +196,7 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
         const auto solved = [&](const LoadCase& c) {
             if (c.name == LoadsCase)
                 pictures.Again(PictureFile(options, c.name), own);
-            else
+            else if (c.movingFactors.empty())
                 CasePicture(pictures, options, c);
         };
         SolveCases(study, o, options.folder, results, solved, [&] {
