@@ -637,6 +637,27 @@ class Messages(unittest.TestCase):
                         self.assertEqual(sorted(os.listdir(f.path)), before)
             self.assertEqual(read(f.file("ok.svg")), "4 1 -1\n-1\n")
 
+    def test_work_is_bounded_by_the_truss(self):
+        """A path whose length overflows is refused, a train spaced far beyond the path costs
+        no more than one on it, and a loads file of one endless token fails at once."""
+        far = dict(TRIANGLE, **{"nodes.txt": "2\n0 0 0\n1 2e154 0\n2 2 3\n"})
+        with Folder(far) as f:
+            run = f.report("--influence", "0,1", "--train", "1@0")
+            self.assertEqual(run.returncode, 2)
+            self.assertIn('--influence: the path "0,1" is too long for double arithmetic',
+                          run.stderr)
+        with Folder(BRIDGE) as f:
+            for spacing in ("5", "1e9", "1e300"):
+                doc = f.json("--influence", "0-8", "--train", "t=60@0,140@" + spacing)
+                self.assertEqual(len(doc["moving"]["t"]["members"]), 29)
+            self.assertAlmostEqual(doc["moving"]["t"]["members"][16]["max"], 140, delta=1e-9)
+            os.remove(f.file("loads.txt"))
+            os.symlink("/dev/zero", f.file("loads.txt"))
+            run = f.report()
+            self.assertEqual(run.returncode, 1)
+            self.assertIn("(a token of more than 1024 characters) is not a whole number",
+                          run.stderr)
+
     def test_case_warnings_name_the_file(self):
         with Folder(BRIDGE, {"w.txt": "4 1 -1\n0 1 5\n-1\n3\n"}) as f:
             run = f.report("--json", "--case", "w=w.txt")
