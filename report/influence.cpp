@@ -37,8 +37,8 @@ std::vector<double> UnitReactions(const std::vector<double>& forces, int k, doub
     for (int m = 0; m <= LastMember; m++)
         for (int d = 0; d <= 1; d++) {
             const double along = forces[static_cast<size_t>(m)] * xDiff[d][m] / L[m];
-            holding[static_cast<size_t>(2 * End[0][m] + d)] -= along;
-            holding[static_cast<size_t>(2 * End[1][m] + d)] += along;
+            holding[2 * End[0][m] + d] -= along;
+            holding[2 * End[1][m] + d] += along;
         }
     std::vector<double> reactions;
     for (int dof = 0; dof <= last_dof; dof++)
@@ -116,8 +116,8 @@ void CheckPath(const StudyOptions& options)
         BadUsage("--influence: the path \"" + options.path +
                  "\" is too long for double arithmetic");
     if (!options.moving.empty() && length == 0)
-        BadUsage(std::string(options.moving.front().lane ? "--lane" : "--train") +
-                 ": the path \"" + options.path + "\" has no length to move along");
+        BadUsage(std::string(options.moving.front().lane ? "--lane" : "--train") + ": the path \"" +
+                 options.path + "\" has no length to move along");
     for (size_t i = 1; i < path.size(); i++)
         if (!Joined(path[i - 1], path[i]))
             Warn("influence path: no member joins nodes " + std::to_string(path[i - 1]) + " and " +
@@ -158,4 +158,3 @@ void SolveInfluence(Study& study, const StudyOptions& options)
     f.drawn = options.influenceMembers.empty() ? LargestLines(f) : options.influenceMembers;
     study.hasInfluence = true;
 }
-

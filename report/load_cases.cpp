@@ -9,8 +9,8 @@
 #include "inputs.h"
 #include "messages.h"
 #include "model.h"
-#include "run.h"
 #include "numbers_for_people.h"
+#include "run.h"
 #include "soundness.h"
 
 #include <cerrno>
@@ -107,7 +107,8 @@ void HeldWarnings(LoadCase& c, const std::vector<LoadCase>& cases)
             if (k.name == name)
                 for (const std::string& warning : k.results.warnings)
                     if (warning.find(" falls on a support (") != std::string::npos)
-                        c.results.warnings.push_back("case " + name + ": " + warning);
+                        c.results.warnings.push_back(
+                            std::string("case ").append(name).append(": ").append(warning));
 }
 
 } // namespace
@@ -151,8 +152,7 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
 namespace {
 
 // One effect's range over what an envelope is over, by name.
-void Govern(Extreme& max, Extreme& min, double high, double low, const std::string& by,
-            bool first)
+void Govern(Extreme& max, Extreme& min, double high, double low, const std::string& by, bool first)
 {
     if (first || high > max.value)
         max = {high, by};
@@ -273,8 +273,8 @@ void HoldDownNotes(Study& study)
     for (const std::string& name : names) {
         sources.push_back(FromName(study, name));
         for (size_t i = 0; i < shape.reactions.size(); i++)
-            largest = std::fmax(largest, Larger(sources.back().reactionMax[i],
-                                                sources.back().reactionMin[i]));
+            largest = std::fmax(
+                largest, Larger(sources.back().reactionMax[i], sources.back().reactionMin[i]));
     }
     for (size_t i = 0; i < shape.reactions.size(); i++) {
         if (shape.reactions[i].direction != 1)

@@ -104,7 +104,8 @@ std::vector<MovingRange> LoadLane(const Influence& f, double w)
             Areas(lines[k - 1][e], lines[k][e], p[k] - p[k - 1], positive, negative);
         const MovingExtreme onPositive{w * positive, {0, true, true}};
         const MovingExtreme onNegative{w * negative, {0, true, false}};
-        ranges[e] = w >= 0 ? MovingRange{onPositive, onNegative} : MovingRange{onNegative, onPositive};
+        ranges[e] =
+            w >= 0 ? MovingRange{onPositive, onNegative} : MovingRange{onNegative, onPositive};
     }
     return ranges;
 }
@@ -148,8 +149,9 @@ void MoveLoads(Study& study, const StudyOptions& options)
         MovingCase c;
         c.option = o;
         c.restrained = study.influence.restrained;
-        Split(c, o.lane ? LoadLane(study.influence, o.loadPerLength)
-                        : MoveTrain(study.influence, o.axles, c.positions),
+        Split(c,
+              o.lane ? LoadLane(study.influence, o.loadPerLength)
+                     : MoveTrain(study.influence, o.axles, c.positions),
               study.influence);
         study.moving.push_back(c);
     }
@@ -173,20 +175,20 @@ void CombineMoving(Study& study)
             terms.emplace_back(FindMovingCase(study, name), factor);
         const Results& r = c.results;
         for (size_t i = 0; i < r.members.size(); i++)
-            c.members.push_back(Combined(r.members[i].force, terms, [i](const MovingCase& m) -> const MovingRange& {
-                return m.members[i];
-            }));
+            c.members.push_back(
+                Combined(r.members[i].force, terms,
+                         [i](const MovingCase& m) -> const MovingRange& { return m.members[i]; }));
         for (size_t i = 0; i < r.reactions.size(); i++)
-            c.reactions.push_back(Combined(r.reactions[i].force, terms, [i](const MovingCase& m) -> const MovingRange& {
-                return m.reactions[i];
-            }));
+            c.reactions.push_back(Combined(
+                r.reactions[i].force, terms,
+                [i](const MovingCase& m) -> const MovingRange& { return m.reactions[i]; }));
         for (size_t i = 0; i < r.nodes.size(); i++) {
-            c.ux.push_back(Combined(r.nodes[i].ux, terms, [i](const MovingCase& m) -> const MovingRange& {
-                return m.ux[i];
-            }));
-            c.uy.push_back(Combined(r.nodes[i].uy, terms, [i](const MovingCase& m) -> const MovingRange& {
-                return m.uy[i];
-            }));
+            c.ux.push_back(
+                Combined(r.nodes[i].ux, terms,
+                         [i](const MovingCase& m) -> const MovingRange& { return m.ux[i]; }));
+            c.uy.push_back(
+                Combined(r.nodes[i].uy, terms,
+                         [i](const MovingCase& m) -> const MovingRange& { return m.uy[i]; }));
         }
     }
 }

@@ -128,7 +128,8 @@ std::string PicturePath(const std::string& folder, const std::vector<CaseOption>
     if (!fs::path(name).has_extension())
         name += ".svg";
     if (fs::path(name).extension() != ".svg")
-        BadUsage("--output: \"" + name + "\": the picture is an SVG file, so its name ends in .svg");
+        BadUsage("--output: \"" + name +
+                 "\": the picture is an SVG file, so its name ends in .svg");
     const fs::path path =
         fs::path(name).is_absolute() ? fs::path(name) : fs::path(InFolder(folder, name.c_str()));
     std::error_code error;
@@ -168,8 +169,8 @@ void RefuseReadFile(const std::string& folder, const std::vector<CaseOption>& ca
         if (SameFile(picture, fs::path(folder) / kept))
             BadUsage(what + " is " + kept + " of the truss, which the report never writes");
     for (const CaseOption& c : cases) {
-        const fs::path file = fs::path(c.file).is_absolute() ? fs::path(c.file)
-                                                             : fs::path(folder) / c.file;
+        const fs::path file =
+            fs::path(c.file).is_absolute() ? fs::path(c.file) : fs::path(folder) / c.file;
         if (SameFile(picture, file))
             BadUsage(what + " is the file of case " + c.name + ", which the report reads");
     }

@@ -87,8 +87,7 @@ std::vector<DofForce> Held(const std::vector<double>& held)
     return loads;
 }
 
-std::vector<DofForce> Reactions(const std::vector<double>& holding,
-                                const std::vector<double>& held)
+std::vector<DofForce> Reactions(const std::vector<double>& holding, const std::vector<double>& held)
 {
     std::vector<DofForce> reactions;
     for (int dof = 0; dof <= last_dof; dof++)

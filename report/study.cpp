@@ -188,10 +188,11 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     bool overCombinations = !o.combinations.empty();
     for (const EnvelopeOption& e : o.envelopes)
         for (const Term& t : e.over)
-            overCombinations = overCombinations &&
-                               std::none_of(o.cases.begin(), o.cases.end(),
-                                            [&t](const CaseOption& c) { return c.name == t.name; }) &&
-                               t.name != LoadsCase;
+            overCombinations =
+                overCombinations &&
+                std::none_of(o.cases.begin(), o.cases.end(),
+                             [&t](const CaseOption& c) { return c.name == t.name; }) &&
+                t.name != LoadsCase;
     if (study.hasCases) {
         const auto solved = [&](const LoadCase& c) {
             if (c.name == LoadsCase)

@@ -78,10 +78,10 @@ struct NodeEnvelope {
 };
 
 struct Envelope {
-    std::string name;               // "envelope" for the default one
-    std::vector<std::string> over;  // what it is over, by name
-    bool named = false;             // given with --envelope
-    bool overCombinations = false;  // the default one, over the combinations
+    std::string name;              // "envelope" for the default one
+    std::vector<std::string> over; // what it is over, by name
+    bool named = false;            // given with --envelope
+    bool overCombinations = false; // the default one, over the combinations
     std::vector<MemberEnvelope> members;
     std::vector<ReactionEnvelope> reactions;
     std::vector<NodeEnvelope> nodes;
@@ -91,25 +91,25 @@ struct Envelope {
 struct Influence {
     std::string pathText;
     std::vector<int> path;
-    std::vector<double> position;            // distance along the path from its first node
-    int direction = 1;                       // 0 x, 1 y
-    double load = -1;                        // the unit load, signed
-    std::vector<std::vector<double>> forces; // [path index][member]
-    std::vector<std::vector<double>> reactions; // [path index][restrained direction]
-    std::vector<std::vector<double>> moves;     // [path index][degree of freedom]
+    std::vector<double> position;                // distance along the path from its first node
+    int direction = 1;                           // 0 x, 1 y
+    double load = -1;                            // the unit load, signed
+    std::vector<std::vector<double>> forces;     // [path index][member]
+    std::vector<std::vector<double>> reactions;  // [path index][restrained direction]
+    std::vector<std::vector<double>> moves;      // [path index][degree of freedom]
     std::vector<std::pair<int, int>> restrained; // node and direction, in dof order
-    std::vector<std::pair<int, int>> ends;   // of each member, for the picture
-    std::vector<int> drawn;                  // the members influence.svg shows
+    std::vector<std::pair<int, int>> ends;       // of each member, for the picture
+    std::vector<int> drawn;                      // the members influence.svg shows
 };
 
 // A train or a lane moved along the path: the range of every effect.
 struct MovingCase {
     MovingOption option;
-    std::vector<MovingRange> members;   // per member
-    std::vector<MovingRange> reactions; // per restrained direction
+    std::vector<MovingRange> members;            // per member
+    std::vector<MovingRange> reactions;          // per restrained direction
     std::vector<std::pair<int, int>> restrained; // its node and direction, in dof order
-    std::vector<MovingRange> ux, uy;    // per node
-    int positions = 0;                  // a train's positions tried
+    std::vector<MovingRange> ux, uy;             // per node
+    int positions = 0;                           // a train's positions tried
 };
 
 struct Study {

@@ -149,8 +149,7 @@ std::vector<Term> ParseExpression(const std::string& text, size_t at)
 // A list of whole numbers: N or N-M (either way round), separated by commas. No truss has a
 // number above `last`, nor a list of more than last + 1 distinct numbers, so neither is read
 // further.
-std::vector<int> ParseList(const char* option, const std::string& text, const char* what,
-                           int last)
+std::vector<int> ParseList(const char* option, const std::string& text, const char* what, int last)
 {
     std::vector<int> list;
     if (text.empty())

@@ -32,7 +32,7 @@ struct Axle {
 struct MovingOption {
     std::string name;
     bool lane = false;
-    std::vector<Axle> axles; // a train's
+    std::vector<Axle> axles;  // a train's
     double loadPerLength = 0; // a lane's, along the unit load
 };
 

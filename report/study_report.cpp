@@ -206,7 +206,8 @@ std::string EnvelopeHeading(const Study& s, const Envelope& e)
     }
     if (e.overCombinations)
         return "Envelope over the combinations";
-    return s.moving.empty() ? "Envelope over the cases" : "Envelope over the cases and the moving loads";
+    return s.moving.empty() ? "Envelope over the cases"
+                            : "Envelope over the cases and the moving loads";
 }
 
 void EnvelopeSection(std::ostream& out, const Study& s, const Envelope& e, const Writer& w)
@@ -218,7 +219,8 @@ void EnvelopeSection(std::ostream& out, const Study& s, const Envelope& e, const
         reaction = Largest(Largest(reaction, r.max.value), r.min.value);
     for (const NodeEnvelope& n : e.nodes)
         moved = Largest(moved, n.largest.value);
-    out << '\n' << EnvelopeHeading(s, e) << ": each member's largest tension and compression"
+    out << '\n'
+        << EnvelopeHeading(s, e) << ": each member's largest tension and compression"
         << w.Unit("force") << " and what governs each\n";
     size_t by = 8;
     for (const MemberEnvelope& m : e.members)
@@ -240,8 +242,7 @@ void EnvelopeSection(std::ostream& out, const Study& s, const Envelope& e, const
         out << RightAligned(m.member, 6) << tension(m.max, 17) << "  "
             << LeftAligned(m.max.value > 0 && real(m.max.value) ? CleanText(m.max.by) : "-", by)
             << compression(m.min, 21) << "  "
-            << (m.min.value < 0 && real(m.min.value) ? CleanText(m.min.by) : "-")
-            << '\n';
+            << (m.min.value < 0 && real(m.min.value) ? CleanText(m.min.by) : "-") << '\n';
     const size_t reactionBy = NameColumn(
         e.reactions, [](const ReactionEnvelope& r) { return r.max.by; }, 8);
     out << "\nReactions" << w.Unit("force") << "\n  node  direction"
@@ -332,8 +333,7 @@ std::string AxlesText(const MovingOption& t, const Writer& w)
     return text;
 }
 
-template <typename Range>
-double LargestOf(const std::vector<Range>& ranges)
+template <typename Range> double LargestOf(const std::vector<Range>& ranges)
 {
     double largest = 0;
     for (const Range& r : ranges)
@@ -366,9 +366,8 @@ void MovingSection(std::ostream& out, const MovingCase& c, const Writer& w)
         << LeftAligned("where", w.Width(18)) << RightAligned("largest compression", w.Width(21))
         << "  where\n";
     for (size_t m = 0; m < c.members.size(); m++)
-        out << RightAligned(static_cast<int>(m), 6)
-            << w.Force(c.members[m].max.value, force, 18) << "  "
-            << LeftAligned(where(c.members[m].max, force), w.Width(18))
+        out << RightAligned(static_cast<int>(m), 6) << w.Force(c.members[m].max.value, force, 18)
+            << "  " << LeftAligned(where(c.members[m].max, force), w.Width(18))
             << w.Force(c.members[m].min.value, force, 21) << "  " << where(c.members[m].min, force)
             << '\n';
     out << "\n  node  direction" << RightAligned("max reaction" + w.Unit("force"), w.Width(18))
@@ -459,8 +458,9 @@ void RangesJson(std::ostream& out, const Study& s, const LoadCase& c)
     out << ",\n      \"nodes\": ";
     List(out, c.ux, indent, [&, n = size_t{0}](const CombinedRange& ux) mutable {
         const CombinedRange& uy = c.uy[n];
-        out << "{\"node\": " << n << ", \"ux_max\": " << Num(ux.max) << ", \"ux_min\": " << Num(ux.min)
-            << ", \"uy_max\": " << Num(uy.max) << ", \"uy_min\": " << Num(uy.min)
+        out << "{\"node\": " << n << ", \"ux_max\": " << Num(ux.max)
+            << ", \"ux_min\": " << Num(ux.min) << ", \"uy_max\": " << Num(uy.max)
+            << ", \"uy_min\": " << Num(uy.min)
             << ", \"ux_max_at\": " << PlacementsJson(s, c, ux.maxAt)
             << ", \"ux_min_at\": " << PlacementsJson(s, c, ux.minAt)
             << ", \"uy_max_at\": " << PlacementsJson(s, c, uy.maxAt)
@@ -639,8 +639,8 @@ void MovingJson(std::ostream& out, const Study& s)
     for (size_t i = 0; i < s.moving.size(); i++) {
         const MovingCase& c = s.moving[i];
         const bool lane = c.option.lane;
-        out << (i == 0 ? "\n    " : ",\n    ") << JsonString(c.option.name) << ": {\n      \"kind\": "
-            << JsonString(lane ? "lane" : "train") << ",\n      "
+        out << (i == 0 ? "\n    " : ",\n    ") << JsonString(c.option.name)
+            << ": {\n      \"kind\": " << JsonString(lane ? "lane" : "train") << ",\n      "
             << (lane ? "\"load_per_length\": " + Num(c.option.loadPerLength)
                      : "\"axles\": " + AxlesJson(c.option))
             << ",\n      \"members\": ";
