@@ -112,7 +112,8 @@ void ReactionTable(std::ostream& out, const Results& r, const Writer& w)
             << w.Number(f.force, w.largest.load, 15) << '\n';
     for (const DofForce& f : r.held)
         out << "  (node " << f.node << " in " << DirectionName(f.direction) << " takes the load "
-            << w(f.force, w.largest.load) << w.Unit("force")
+            << w(f.force, w.largest.load)
+            << (w.style.units.given ? " " + CleanText(w.style.units.force) : std::string())
             << " on its support: its reaction is what the members bring minus that load)\n";
 }
 

@@ -346,6 +346,7 @@ class Supports(unittest.TestCase):
                              [{"node": 0, "direction": "y", "force": -4},
                               {"node": 4, "direction": "y", "force": -4}])
             self.assertEqual(reactions(main), reactions(snow))
+            self.assertIn("(node 0 in y takes the load -4 on its support", f.report().stdout)
             e = main["equilibrium"]
             self.assertAlmostEqual(e["sum_y"], 0, delta=1e-12)
             self.assertEqual(e["largest_load"], 20)
@@ -657,6 +658,22 @@ class Messages(unittest.TestCase):
             self.assertEqual(run.returncode, 1)
             self.assertIn("(a token of more than 1024 characters) is not a whole number",
                           run.stderr)
+
+    def test_a_load_given_twice_is_warned_and_the_later_used(self):
+        with Folder(BRIDGE, {"twice.txt": "4 1 -1\n4 0 2\n4 1 -3\n-1\n"}) as f:
+            run = f.report("--json", "--case", "t=twice.txt")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            said = ("twice.txt: load record 3: the load -3 on node 4 in y replaces the load -1 "
+                    "of load record 1 on the same node and direction")
+            self.assertIn("planetruss-report: warning: " + said, run.stderr)
+            case = json.loads(run.stdout)["cases"]["t"]
+            self.assertEqual(case["warnings"], [said])
+            self.assertAlmostEqual(case["reactions"][1]["force"] + case["reactions"][2]["force"],
+                                   3, delta=1e-9)
+            f.write("loads.txt", "4 1 -1\n4 1 -3\n-1\n")
+            run = f.report()
+            self.assertIn("planetruss-report: warning: loads.txt: load record 2: the load -3 on "
+                          "node 4 in y replaces the load -1 of load record 1", run.stderr)
 
     def test_case_warnings_name_the_file(self):
         with Folder(BRIDGE, {"w.txt": "4 1 -1\n0 1 5\n-1\n3\n"}) as f:
