@@ -358,7 +358,8 @@ void MovingSection(std::ostream& out, const MovingCase& c, const Writer& w)
             << " along the unit load, on the parts of the path where each effect's influence "
             << "line is positive, or negative; where: the parts it loads\n";
     else
-        out << "\nTrain " << CleanText(c.option.name) << ": axles " << AxlesText(c.option, w)
+        out << "\nTrain" << (c.option.name == "train" ? "" : " " + CleanText(c.option.name))
+            << ": axles " << AxlesText(c.option, w)
             << " (load along the unit load, distance behind the first axle), moved both ways "
             << "along the path, " << c.positions << " positions; where: the first axle's "
             << "position along the path" << w.Unit("length") << " and the direction of travel\n";
