@@ -5,6 +5,7 @@
 // of the displacement stage, from zero, so that they are planetruss's for that file to the bit.
 #include "study.h"
 
+#include "analysis.h"
 #include "input.h"
 #include "inputs.h"
 #include "messages.h"
@@ -29,16 +30,6 @@ void CaseWarning(const std::string& what) { warnings.push_back(what); }
 
 bool Unsaid(const std::string& what) { return said.insert(what).second; }
 
-// delta = Flex × Load as the displacement stage forms it.
-void Displacements()
-{
-    for (int i = 0; i <= last_dof; i++) {
-        delta[i] = 0;
-        for (int j = 0; j <= last_dof; j++)
-            delta[i] = delta[i] + Flex[i][j] * Load[j];
-    }
-}
-
 // The loads of a case, read by the input stage from its file, with what it said of them.
 void ReadCase(LoadCase& c, const std::string& folder)
 {
@@ -60,7 +51,7 @@ void Solve(LoadCase& c, const std::string& folder)
 {
     for (int dof = 0; dof <= last_dof; dof++)
         Load[dof] = c.load[static_cast<size_t>(dof)];
-    Displacements();
+    DisplacementsOfLoad();
     warnings = c.results.warnings;
     Untrusted = 0;
     CheckResults();
