@@ -13,9 +13,6 @@
 #include "run.h"
 #include "study.h"
 
-#include <cerrno>
-#include <cstring>
-#include <iostream>
 #include <sstream>
 
 const char* const ProgramName = "planetruss-report";
@@ -47,8 +44,6 @@ int main(int argc, char** argv)
         WriteStudyText(report, study, options.style);
     }
     pictures.Write();
-    std::cout << report.str() << std::flush;
-    if (!std::cout)
-        Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
+    Say(report.str().c_str());
     return results.untrusted || study.untrusted ? 3 : 0;
 }

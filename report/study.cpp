@@ -11,7 +11,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -93,7 +92,7 @@ size_t Pictures::Add(const std::string& file, std::function<std::string(std::str
         std::unique_lock<std::mutex> lock(writing_);
         opened_.wait(lock, [this] { return open_; });
         if (!note.empty())
-            std::cerr << ProgramName << ": " << note << '\n';
+            Notice(note);
         ReplaceFile(file, *document);
     });
     return documents_.size() - 1;
