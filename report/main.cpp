@@ -11,7 +11,7 @@
 #include "report.h"
 #include "results.h"
 #include "run.h"
-#include "study.h"
+#include "run_study.h"
 
 #include <sstream>
 
@@ -38,7 +38,10 @@ int main(int argc, char** argv)
     pictures.Open();
     std::ostringstream report;
     if (options.json) {
-        WriteJsonReport(report, results, picture, options.style, &study);
+        Json json{report};
+        WriteJsonReport(json, results, picture, options.style);
+        WriteStudyJson(json, study);
+        json.End();
     } else {
         WriteTextReport(report, results, picture, options.style);
         WriteStudyText(report, study, options.style);

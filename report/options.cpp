@@ -2,6 +2,7 @@
 
 #include "inputs.h"
 #include "messages.h"
+#include "usage.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,12 +11,6 @@
 #include <iostream>
 
 namespace {
-
-const char* const Usage =
-    "usage: planetruss-report [--json] [--units FORCE,LENGTH] [--digits N] [--output PATH]\n"
-    "                         [--magnify F] [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
-    "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
-    "                         [--influence-members LIST] [--train P1@0,P2@S2,...] [DIR]\n";
 
 const char* const Help =
     "Reads members.txt, nodes.txt, loads.txt and supports.txt in DIR (default: the current\n"
@@ -146,11 +141,6 @@ const char* Value(int argc, char** argv, int& i, const char* inline_value)
 }
 
 } // namespace
-
-void BadUsage(const std::string& what)
-{
-    Fail(what + '\n' + std::string(Usage, std::strlen(Usage) - 1), 2);
-}
 
 Options ParseOptions(int argc, char** argv)
 {

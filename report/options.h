@@ -2,7 +2,7 @@
 #pragma once
 
 #include "numbers_for_people.h"
-#include "study_options.h"
+#include "study.h"
 
 #include <string>
 
@@ -19,6 +19,3 @@ struct Options {
 // bad command line ends it with a message and status 2. So does an --output that would write
 // onto an input or a file of planetruss, or into a folder that does not exist.
 Options ParseOptions(int argc, char** argv);
-
-// "NAME: what" and the usage on standard error, then the run ends with status 2.
-[[noreturn]] void BadUsage(const std::string& what);

@@ -1,12 +1,12 @@
-#include "study.h"
+#include "run_study.h"
 
-#include "influence_picture.h"
 #include "inputs.h"
 #include "messages.h"
 #include "options.h"
 #include "output_file.h"
 #include "picture.h"
 #include "report.h"
+#include "usage.h"
 
 #include <cmath>
 #include <filesystem>

@@ -247,151 +247,112 @@ void TrainSection(std::ostream& out, const Train& t, const Writer& w)
             << where(m.min) << '\n';
 }
 
-// Numbers that are not finite are written as null and counted.
-int nulls = 0;
-
-std::string Num(double value)
-{
-    if (!std::isfinite(value))
-        nulls++;
-    return JsonNumber(value);
-}
-
-// A JSON list, one item a line at `depth` levels of two spaces, its closing bracket a level out.
-template <typename Item, typename Writer>
-void List(std::ostream& out, const std::vector<Item>& items, size_t depth, Writer write)
-{
-    const std::string indent(2 * depth, ' ');
-    out << "[";
-    for (size_t i = 0; i < items.size(); i++) {
-        out << (i == 0 ? "\n" : ",\n") << indent;
-        write(items[i]);
-    }
-    out << (items.empty() ? "]" : "\n" + indent.substr(2) + "]");
-}
-
 // The node, member and reaction objects of the report's own lists.
-void CaseJson(std::ostream& out, const LoadCase& c)
+void CaseJson(Json& json, const LoadCase& c)
 {
+    std::ostream& out = json.out;
     const Results& r = c.results;
     const size_t indent = 4;
     out << "{\n      \"members\": ";
-    List(out, r.members, indent, [&](const MemberResult& m) {
-        out << "{\"member\": " << m.member << ", \"end0\": " << m.end[0]
-            << ", \"end1\": " << m.end[1] << ", \"length\": " << Num(m.length)
-            << ", \"EA\": " << Num(m.EA) << ", \"force\": " << Num(m.force)
-            << ", \"elongation\": " << Num(m.elongation) << "}";
-    });
+    json.List(r.members, indent, [&](const MemberResult& m) { json.Member(m); });
     out << ",\n      \"nodes\": ";
-    List(out, r.nodes, indent, [&](const NodeResult& n) {
-        out << "{\"node\": " << n.node << ", \"x\": " << Num(n.x) << ", \"y\": " << Num(n.y)
-            << ", \"ux\": " << Num(n.ux) << ", \"uy\": " << Num(n.uy) << ", \"fixed\": [";
-        const char* separator = "";
-        for (int d = 0; d <= 1; d++)
-            if (n.fixed[d]) {
-                out << separator << JsonString(DirectionName(d));
-                separator = ", ";
-            }
-        out << "]}";
-    });
+    json.List(r.nodes, indent, [&](const NodeResult& n) { json.Node(n); });
     out << ",\n      \"reactions\": ";
-    List(out, r.reactions, indent, [&](const DofForce& f) {
-        out << "{\"node\": " << f.node
-            << ", \"direction\": " << JsonString(DirectionName(f.direction))
-            << ", \"force\": " << Num(f.force) << "}";
-    });
-    out << ",\n      \"warnings\": [";
-    for (size_t i = 0; i < r.warnings.size(); i++)
-        out << (i == 0 ? "" : ", ") << JsonString(r.warnings[i]);
-    out << "]";
+    json.List(r.reactions, indent, [&](const DofForce& f) { json.Force(f); });
+    out << ",\n      \"warnings\": ";
+    json.Strings(r.warnings);
     if (c.file.empty()) {
         out << ",\n      \"factors\": {";
         for (size_t i = 0; i < c.factors.size(); i++)
             out << (i == 0 ? "" : ", ") << JsonString(c.factors[i].first) << ": "
-                << Num(c.factors[i].second);
+                << json.Num(c.factors[i].second);
         out << "}";
     }
     out << "\n    }";
 }
 
-void CasesJson(std::ostream& out, const char* key, const std::vector<LoadCase>& cases)
+void CasesJson(Json& json, const char* key, const std::vector<LoadCase>& cases)
 {
+    std::ostream& out = json.out;
     out << "  " << JsonString(key) << ": {";
     for (size_t i = 0; i < cases.size(); i++) {
         out << (i == 0 ? "\n    " : ",\n    ") << JsonString(cases[i].name) << ": ";
-        CaseJson(out, cases[i]);
+        CaseJson(json, cases[i]);
     }
     out << (cases.empty() ? "},\n" : "\n  },\n");
 }
 
-std::string ExtremesJson(const Extreme& max, const Extreme& min)
+std::string ExtremesJson(Json& json, const Extreme& max, const Extreme& min)
 {
-    return "\"max\": " + Num(max.value) + ", \"max_by\": " + JsonString(max.by) +
-           ", \"min\": " + Num(min.value) + ", \"min_by\": " + JsonString(min.by);
+    return "\"max\": " + json.Num(max.value) + ", \"max_by\": " + JsonString(max.by) +
+           ", \"min\": " + json.Num(min.value) + ", \"min_by\": " + JsonString(min.by);
 }
 
-void EnvelopeJson(std::ostream& out, const Envelope& e)
+void EnvelopeJson(Json& json, const Envelope& e)
 {
+    std::ostream& out = json.out;
     const size_t indent = 3;
     out << "  \"envelope\": {\n    \"over\": "
         << JsonString(e.overCombinations ? "combinations" : "cases") << ",\n    \"members\": ";
-    List(out, e.members, indent, [&](const MemberEnvelope& m) {
-        out << "{\"member\": " << m.member << ", " << ExtremesJson(m.max, m.min) << "}";
+    json.List(e.members, indent, [&](const MemberEnvelope& m) {
+        out << "{\"member\": " << m.member << ", " << ExtremesJson(json, m.max, m.min) << "}";
     });
     out << ",\n    \"reactions\": ";
-    List(out, e.reactions, indent, [&](const ReactionEnvelope& r) {
+    json.List(e.reactions, indent, [&](const ReactionEnvelope& r) {
         out << "{\"node\": " << r.node
             << ", \"direction\": " << JsonString(DirectionName(r.direction)) << ", "
-            << ExtremesJson(r.max, r.min) << "}";
+            << ExtremesJson(json, r.max, r.min) << "}";
     });
     out << ",\n    \"nodes\": ";
-    List(out, e.nodes, indent, [&](const NodeEnvelope& n) {
-        out << "{\"node\": " << n.node << ", \"largest_displacement\": " << Num(n.largest.value)
+    json.List(e.nodes, indent, [&](const NodeEnvelope& n) {
+        out << "{\"node\": " << n.node << ", \"largest_displacement\": " << json.Num(n.largest.value)
             << ", \"by\": " << JsonString(n.largest.by) << "}";
     });
     out << "\n  },\n";
 }
 
-void InfluenceJson(std::ostream& out, const Influence& f)
+void InfluenceJson(Json& json, const Influence& f)
 {
+    std::ostream& out = json.out;
     out << "  \"influence\": {\n    \"path\": [";
     for (size_t i = 0; i < f.path.size(); i++)
         out << (i == 0 ? "" : ", ") << f.path[i];
     out << "],\n    \"positions\": [";
     for (size_t i = 0; i < f.position.size(); i++)
-        out << (i == 0 ? "" : ", ") << Num(f.position[i]);
+        out << (i == 0 ? "" : ", ") << json.Num(f.position[i]);
     out << "],\n    \"direction\": " << JsonString(DirectionName(f.direction))
-        << ",\n    \"load\": " << Num(f.load) << ",\n    \"members\": [";
+        << ",\n    \"load\": " << json.Num(f.load) << ",\n    \"members\": [";
     const size_t members = f.forces.front().size();
     for (size_t m = 0; m < members; m++) {
         const auto [max, min] = Peaks(f, m);
         out << (m == 0 ? "\n      " : ",\n      ") << "{\"member\": " << m << ", \"ordinates\": [";
         for (size_t i = 0; i < f.forces.size(); i++)
-            out << (i == 0 ? "" : ", ") << Num(f.forces[i][m]);
-        out << "], \"max\": " << Num(f.forces[max][m]) << ", \"max_at\": " << Num(f.position[max])
-            << ", \"min\": " << Num(f.forces[min][m]) << ", \"min_at\": " << Num(f.position[min])
+            out << (i == 0 ? "" : ", ") << json.Num(f.forces[i][m]);
+        out << "], \"max\": " << json.Num(f.forces[max][m]) << ", \"max_at\": " << json.Num(f.position[max])
+            << ", \"min\": " << json.Num(f.forces[min][m]) << ", \"min_at\": " << json.Num(f.position[min])
             << "}";
     }
     out << (members == 0 ? "]\n  },\n" : "\n    ]\n  },\n");
 }
 
-std::string TrainAt(const TrainExtreme& e)
+std::string TrainAt(Json& json, const TrainExtreme& e)
 {
-    return "{\"position\": " + Num(e.position) +
+    return "{\"position\": " + json.Num(e.position) +
            ", \"direction\": " + JsonString(e.forward ? "forward" : "backward") + "}";
 }
 
-void TrainJson(std::ostream& out, const Train& t)
+void TrainJson(Json& json, const Train& t)
 {
+    std::ostream& out = json.out;
     out << "  \"train\": {\n    \"axles\": [";
     for (size_t i = 0; i < t.axles.size(); i++)
-        out << (i == 0 ? "" : ", ") << "{\"load\": " << Num(t.axles[i].load)
-            << ", \"offset\": " << Num(t.axles[i].offset) << "}";
+        out << (i == 0 ? "" : ", ") << "{\"load\": " << json.Num(t.axles[i].load)
+            << ", \"offset\": " << json.Num(t.axles[i].offset) << "}";
     out << "],\n    \"members\": ";
-    List(out, t.members, 3, [&](const TrainMember& m) {
-        out << "{\"member\": " << m.member << ", \"max\": " << Num(m.max.force)
-            << ", \"max_at\": " << TrainAt(m.max) << ", \"min\": " << Num(m.min.force)
-            << ", \"min_at\": " << TrainAt(m.min) << "}";
+    json.List(t.members, 3, [&](const TrainMember& m) {
+        out << "{\"member\": " << m.member << ", \"max\": " << json.Num(m.max.force)
+            << ", \"max_at\": " << TrainAt(json, m.max) << ", \"min\": " << json.Num(m.min.force)
+            << ", \"min_at\": " << TrainAt(json, m.min) << "}";
     });
     out << "\n  },\n";
 }
@@ -433,17 +394,15 @@ void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& st
     }
 }
 
-int WriteStudyJson(std::ostream& out, const Study& study)
+void WriteStudyJson(Json& json, const Study& study)
 {
-    nulls = 0;
     if (study.hasCases) {
-        CasesJson(out, "cases", study.cases);
-        CasesJson(out, "combinations", study.combinations);
-        EnvelopeJson(out, study.envelope);
+        CasesJson(json, "cases", study.cases);
+        CasesJson(json, "combinations", study.combinations);
+        EnvelopeJson(json, study.envelope);
     }
     if (study.hasInfluence)
-        InfluenceJson(out, study.influence);
+        InfluenceJson(json, study.influence);
     if (study.hasTrain)
-        TrainJson(out, study.train);
-    return nulls;
+        TrainJson(json, study.train);
 }

@@ -3,17 +3,14 @@
 // a unit load along a path of nodes; and a train of axle loads moved along that path.
 #pragma once
 
+#include "json.h"
 #include "numbers_for_people.h"
 #include "results.h"
 #include "study_options.h"
 
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 // A load case or a combination, with its results as planetruss would give them for its loads.
@@ -97,42 +94,6 @@ struct Study {
     bool untrusted = false;            // a case's or combination's results cannot be trusted
 };
 
-struct Options;
-struct PictureInfo;
-
-// Pictures drawn at once, each in a thread of its own as soon as it is added; what a picture
-// draws must stay as it is until it is written. Each thread writes its file once the files are
-// opened, one thread at a time, so that a file that cannot be written ends the run once, with
-// status 1, and only after the work that reads the model is done.
-class Pictures {
-public:
-    // `draw` returns the document, and sets its argument to what standard error is to say of
-    // it, if anything. Returns the picture's place, for Again.
-    size_t Add(const std::string& file, std::function<std::string(std::string&)> draw);
-    // Another file with the document of the picture at `place`, written by Write.
-    void Again(const std::string& file, size_t place);
-    // From now on the drawn pictures are written.
-    void Open();
-    // Opens, waits for every picture to be written, then writes the copies.
-    void Write();
-    ~Pictures();
-
-private:
-    std::vector<std::unique_ptr<std::string>> documents_;
-    std::vector<std::pair<std::string, size_t>> again_;
-    std::vector<std::thread> drawing_;
-    std::mutex writing_; // one file written at a time
-    std::condition_variable opened_;
-    bool open_ = false;
-};
-
-// Everything the study options ask for, solved into `study` (empty without those options), and
-// the pictures added to `pictures` with the report's own `picture` of `results` first: one per
-// case and combination, the envelope and the influence lines. They draw from `study`, which
-// must outlive `pictures`.
-void RunStudy(const Options& options, const Results& results, const PictureInfo& picture,
-              Study& study, Pictures& pictures);
-
 // Checks the path and the members asked for against the model (bad usage when they are not
 // in it), and warns where two nodes that follow each other on the path share no member. Runs
 // after the analysis and before the results are gathered, so that they hold the warnings.
@@ -155,7 +116,6 @@ void MoveTrain(Study& study, const StudyOptions& options);
 // The envelope over the combinations, or the cases where there are none, and the train.
 void BuildEnvelope(Study& study);
 
-// The sections of the text report and the keys of the JSON document; the JSON writer returns
-// how many numbers it wrote as null.
+// The sections of the text report and the keys of the JSON document.
 void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& style);
-int WriteStudyJson(std::ostream& out, const Study& study);
+void WriteStudyJson(Json& json, const Study& study);

@@ -8,7 +8,7 @@
 #include "analysis.h"
 #include "messages.h"
 #include "model.h"
-#include "options.h"
+#include "usage.h"
 
 #include <algorithm>
 #include <cmath>

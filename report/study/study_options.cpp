@@ -1,6 +1,6 @@
 #include "study_options.h"
 
-#include "options.h"
+#include "usage.h"
 
 #include <cctype>
 #include <cmath>
