@@ -4,56 +4,14 @@
 
 #include "numbers_for_people.h"
 #include "texts.h"
+#include "writer.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// RightAligned, appended to `line`.
-void AppendRight(std::string& line, const std::string& text, size_t width)
-{
-    const size_t shown = Shown(text);
-    if (shown < width)
-        line.append(width - shown, ' ');
-    line += text;
-}
-
 double Largest(double largest, double value) { return std::fmax(largest, std::fabs(value)); }
-
-// Numbers as a person reads them, against the largest value of their kind. A mechanism's
-// values that are not numbers are not defined, and say so.
-struct Writer {
-    const NumberStyle& style;
-    bool undefinedInWords = false;
-    // Numbers in a column `width` wide at four digits, wider with more.
-    std::string Number(double value, double largest, size_t width) const
-    {
-        return RightAligned(Undefined(value) ? "not defined"
-                                             : Readable(value, largest, style.digits),
-                            Width(width));
-    }
-    void AppendNumber(std::string& line, double value, double largest, size_t width) const
-    {
-        AppendRight(line, Undefined(value) ? "not defined" : Readable(value, largest, style.digits),
-                    Width(width));
-    }
-    std::string Force(double value, double largest, size_t width) const
-    {
-        return RightAligned(Undefined(value) ? "not defined"
-                                             : ForceText(value, largest, style.digits),
-                            Width(width));
-    }
-    size_t Width(size_t width) const { return Column(width, style.digits); }
-    bool Undefined(double value) const { return undefinedInWords && !std::isfinite(value); }
-    std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
-    // A quantity in a sentence: "40 m", or "40" in the input's units.
-    std::string Quantity(double value, const std::string& unit) const
-    {
-        return Readable(value, 0, style.digits) + (style.units.given ? " " + CleanText(unit) : "");
-    }
-    std::string Length(double value) const { return Quantity(value, style.units.length); }
-};
 
 // The width of a column of case names, as wide as the longest and at least `width`.
 template <typename Item, typename Name>
