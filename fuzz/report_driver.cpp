@@ -4,8 +4,8 @@
 //
 // An input is split at its first two NUL bytes: the first part is the command line, one
 // argument a line (an argument with "/" or ".." in it is left out, so that no run reads or
-// writes outside its folder); the second and third are the files "a.txt" and "b.txt", which options may
-// name as cases (a part that is not there is a file that is missing). Each input runs in a
+// writes outside its folder); the second and third are the files "a.txt" and "b.txt", which options
+// may name as cases (a part that is not there is a file that is missing). Each input runs in a
 // fresh folder holding the truss. Whatever the input, the run must end in one of these ways:
 //   - status 2, bad usage: nothing on standard output, and the usage on standard error;
 //   - status 1: nothing on standard output, and a last line on standard error that is one of
@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const TrussFiles[] = {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
-                                  "dead.txt", "vehicle.txt"};
+const char* const TrussFiles[] = {"members.txt",  "nodes.txt", "loads.txt",
+                                  "supports.txt", "dead.txt",  "vehicle.txt"};
 
 [[noreturn]] void Lie(const fs::path& input, const std::string& what, const std::string& err)
 {
@@ -104,8 +104,8 @@ void RunOne(const fs::path& input)
     const std::string out = Slurp(dir / "stdout"), err = Slurp(dir / "stderr");
     bool inputsKept = true;
     for (const char* name : TrussFiles)
-        inputsKept = inputsKept && Slurp(dir / name) == Slurp(fs::path(EXAMPLES_DIR) /
-                                                              "road-bridge" / name);
+        inputsKept =
+            inputsKept && Slurp(dir / name) == Slurp(fs::path(EXAMPLES_DIR) / "road-bridge" / name);
     const bool planetrussFiles =
         fs::exists(dir / "MemberTensions.txt") || fs::exists(dir / "structure.dxf");
     fs::remove_all(dir);

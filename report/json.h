@@ -41,7 +41,8 @@ struct Json {
     }
 
     // "[a, b, c]" on one line.
-    template <typename Item, typename Write> void Inline(const std::vector<Item>& items, Write write)
+    template <typename Item, typename Write>
+    void Inline(const std::vector<Item>& items, Write write)
     {
         out << "[";
         for (size_t i = 0; i < items.size(); i++) {

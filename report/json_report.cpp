@@ -12,10 +12,12 @@ void Balance(Json& json, const Results& r)
 {
     std::ostream& out = json.out;
     const Equilibrium& e = r.equilibrium;
-    out << "  \"equilibrium\": {\"sum_x\": " << json.Num(e.sum[0]) << ", \"sum_y\": " << json.Num(e.sum[1])
-        << ", \"moment\": " << json.Num(e.moment) << ", \"largest_residual\": " << json.Num(e.residual)
+    out << "  \"equilibrium\": {\"sum_x\": " << json.Num(e.sum[0])
+        << ", \"sum_y\": " << json.Num(e.sum[1]) << ", \"moment\": " << json.Num(e.moment)
+        << ", \"largest_residual\": " << json.Num(e.residual)
         << ", \"largest_load\": " << json.Num(e.largestload) << ", \"relative_residual\": "
-        << (e.largestload > 0 ? json.Num(e.residual / e.largestload) : "null") << ", \"residual_node\": "
+        << (e.largestload > 0 ? json.Num(e.residual / e.largestload) : "null")
+        << ", \"residual_node\": "
         << (e.residualdof < 0 ? "null" : std::to_string(e.residualdof / 2))
         << ", \"residual_direction\": "
         << (e.residualdof < 0 ? "null" : Direction(e.residualdof % 2)) << "},\n";

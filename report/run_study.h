@@ -45,4 +45,3 @@ private:
 // must outlive `pictures`.
 void RunStudy(const Options& options, const Results& results, const PictureInfo& picture,
               Study& study, Pictures& pictures);
-

@@ -16,8 +16,7 @@ using Corners = std::array<Pt, 4>;
 Corners CornersOf(const Box& b)
 {
     const Pt along = b.hw * b.u, across = b.hh * Normal(b.u);
-    return {b.c - along - across, b.c + along - across, b.c + along + across,
-            b.c - along + across};
+    return {b.c - along - across, b.c + along - across, b.c + along + across, b.c - along + across};
 }
 
 double Cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
@@ -64,8 +63,10 @@ TEST(Layout, OverlapAgreesWithTheTestOfThePolygons)
     int overlapping = 0, apart = 0;
     for (int k = 0; k < 20000; k++) {
         const double t = angle(random), s = angle(random);
-        const Box a{{at(random), at(random)}, {std::cos(t), std::sin(t)}, size(random), size(random)};
-        const Box b{{at(random), at(random)}, {std::cos(s), std::sin(s)}, size(random), size(random)};
+        const Box a{
+            {at(random), at(random)}, {std::cos(t), std::sin(t)}, size(random), size(random)};
+        const Box b{
+            {at(random), at(random)}, {std::cos(s), std::sin(s)}, size(random), size(random)};
         // Pairs that all but touch are left out: rounding decides them either way.
         const bool sure = PolygonsOverlap(Grown(a, -1e-6), b);
         if (sure != PolygonsOverlap(Grown(a, 1e-6), b))
@@ -86,7 +87,7 @@ TEST(Layout, FreeSpaceIsInsideTheMarginAndClearOfWhatIsTaken)
 {
     Scene scene(200, 100);
     EXPECT_TRUE(scene.Free(Label(100, 50), -1, true));
-    EXPECT_TRUE(scene.Free(Label(12, 6), -1, true));   // 2 clear of the left and top edges
+    EXPECT_TRUE(scene.Free(Label(12, 6), -1, true));     // 2 clear of the left and top edges
     EXPECT_FALSE(scene.Free(Label(11.9, 50), -1, true)); // into the margin
     EXPECT_FALSE(scene.Free(Label(100, 95), -1, true));  // past the bottom
     scene.Take(Label(100, 50));
@@ -130,8 +131,8 @@ TEST(Layout, ALabelWithNoRoomFindsNoPlace)
 {
     Scene scene(100, 60);
     scene.Take({{50, 30}, Across, 46, 26});
-    const std::vector<Box> candidates{Label(50, 30), Label(20, 20), Label(-20, 30),
-                                      {{50, 30}, Across, 200, 4}};
+    const std::vector<Box> candidates{
+        Label(50, 30), Label(20, 20), Label(-20, 30), {{50, 30}, Across, 200, 4}};
     EXPECT_EQ(scene.FirstFree(candidates, -1), -1);
     EXPECT_EQ(scene.FirstFree({}, -1), -1);
 }

@@ -263,7 +263,8 @@ void EnvelopeJson(Json& json, const Envelope& e)
     });
     out << ",\n    \"nodes\": ";
     json.List(e.nodes, indent, [&](const NodeEnvelope& n) {
-        out << "{\"node\": " << n.node << ", \"largest_displacement\": " << json.Num(n.largest.value)
+        out << "{\"node\": " << n.node
+            << ", \"largest_displacement\": " << json.Num(n.largest.value)
             << ", \"by\": " << JsonString(n.largest.by) << "}";
     });
     out << "\n  },\n";
@@ -286,9 +287,10 @@ void InfluenceJson(Json& json, const Influence& f)
         out << (m == 0 ? "\n      " : ",\n      ") << "{\"member\": " << m << ", \"ordinates\": [";
         for (size_t i = 0; i < f.forces.size(); i++)
             out << (i == 0 ? "" : ", ") << json.Num(f.forces[i][m]);
-        out << "], \"max\": " << json.Num(f.forces[max][m]) << ", \"max_at\": " << json.Num(f.position[max])
-            << ", \"min\": " << json.Num(f.forces[min][m]) << ", \"min_at\": " << json.Num(f.position[min])
-            << "}";
+        out << "], \"max\": " << json.Num(f.forces[max][m])
+            << ", \"max_at\": " << json.Num(f.position[max])
+            << ", \"min\": " << json.Num(f.forces[min][m])
+            << ", \"min_at\": " << json.Num(f.position[min]) << "}";
     }
     out << (members == 0 ? "]\n  },\n" : "\n    ]\n  },\n");
 }
