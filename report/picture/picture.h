@@ -10,9 +10,9 @@
 // lines of a study: InfluenceSvg.
 #pragma once
 
+#include "influence_lines.h"
 #include "numbers_for_people.h"
 #include "report.h"
-#include "study.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 // a unit load along a path of nodes; and a train of axle loads moved along that path.
 #pragma once
 
+#include "influence_lines.h"
 #include "json.h"
 #include "numbers_for_people.h"
 #include "results.h"
@@ -49,18 +50,6 @@ struct Envelope {
     std::vector<MemberEnvelope> members;
     std::vector<ReactionEnvelope> reactions;
     std::vector<NodeEnvelope> nodes;
-};
-
-// The force in every member with the unit load at each node of the path.
-struct Influence {
-    std::string pathText;
-    std::vector<int> path;
-    std::vector<double> position;            // distance along the path from its first node
-    int direction = 1;                       // 0 x, 1 y
-    double load = -1;                        // the unit load, signed
-    std::vector<std::vector<double>> forces; // [path index][member]
-    std::vector<std::pair<int, int>> ends;   // of each member, for the picture
-    std::vector<int> drawn;                  // the members influence.svg shows
 };
 
 // A member's largest or smallest force under the train, and where the train then stands.
