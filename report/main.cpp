@@ -11,11 +11,8 @@
 #include "report.h"
 #include "results.h"
 #include "run.h"
-#include "study.h"
+#include "run_study.h"
 
-#include <cerrno>
-#include <cstring>
-#include <iostream>
 #include <sstream>
 
 const char* const ProgramName = "planetruss-report";
@@ -41,14 +38,15 @@ int main(int argc, char** argv)
     pictures.Open();
     std::ostringstream report;
     if (options.json) {
-        WriteJsonReport(report, results, picture, options.style, &study);
+        Json json{report};
+        WriteJsonReport(json, results, picture, options.style);
+        WriteStudyJson(json, study);
+        json.End();
     } else {
         WriteTextReport(report, results, picture, options.style);
         WriteStudyText(report, study, options.style);
     }
     pictures.Write();
-    std::cout << report.str() << std::flush;
-    if (!std::cout)
-        Fail(std::string("standard output: cannot be written: ") + std::strerror(errno));
+    Say(report.str().c_str());
     return results.untrusted || study.untrusted ? 3 : 0;
 }

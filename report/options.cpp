@@ -2,6 +2,7 @@
 
 #include "inputs.h"
 #include "messages.h"
+#include "usage.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,13 +11,6 @@
 #include <iostream>
 
 namespace {
-
-const char* const Usage =
-    "usage: planetruss-report [--json] [--units FORCE,LENGTH] [--digits N] [--output PATH]\n"
-    "                         [--magnify F] [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
-    "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
-    "                         [--influence-members LIST] [--train [NAME=]P1@0,P2@S2,...]...\n"
-    "                         [--lane NAME=W]... [--envelope NAME=A,B,...]... [DIR]\n";
 
 const char* const Help =
     "Reads members.txt, nodes.txt, loads.txt and supports.txt in DIR (default: the current\n"
@@ -174,11 +168,6 @@ void RefuseReadFile(const std::string& folder, const std::vector<CaseOption>& ca
         if (SameFile(picture, file))
             BadUsage(what + " is the file of case " + c.name + ", which the report reads");
     }
-}
-
-void BadUsage(const std::string& what)
-{
-    Fail(what + '\n' + std::string(Usage, std::strlen(Usage) - 1), 2);
 }
 
 Options ParseOptions(int argc, char** argv)

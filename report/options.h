@@ -2,7 +2,7 @@
 #pragma once
 
 #include "numbers_for_people.h"
-#include "study_options.h"
+#include "study.h"
 
 #include <string>
 
@@ -20,11 +20,8 @@ struct Options {
 // onto an input or a file of planetruss, or into a folder that does not exist.
 Options ParseOptions(int argc, char** argv);
 
-// "NAME: what" and the usage on standard error, then the run ends with status 2.
 // A picture at `picture` must not replace a file the report reads: the four inputs, the files
 // of `cases`, or planetruss's outputs, however it is spelled, nor the file one links to; such
 // a picture is bad usage, said as `what`.
 void RefuseReadFile(const std::string& folder, const std::vector<CaseOption>& cases,
                     const std::string& picture, const std::string& what);
-
-[[noreturn]] void BadUsage(const std::string& what);

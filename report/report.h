@@ -1,6 +1,7 @@
 // The report on standard output: as text for a person, or as JSON for a script.
 #pragma once
 
+#include "json.h"
 #include "numbers_for_people.h"
 #include "results.h"
 
@@ -31,12 +32,9 @@ struct PictureInfo {
 
 void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture,
                      const NumberStyle& style);
-struct Study;
-
-// With a study, the JSON document holds its keys too; the text report's study sections
-// follow the report (WriteStudyText).
-void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture,
-                     const NumberStyle& style, const Study* study = nullptr);
+// The document's opening and the report's keys; the study's keys may follow, then Json::End.
+void WriteJsonReport(Json& json, const Results& r, const PictureInfo& picture,
+                     const NumberStyle& style);
 
 // The sentence on MemberTensions.txt, and whether it tells the user to run planetruss again.
 std::string TensionsSentence(const Results& r);

@@ -191,14 +191,6 @@ bool AllFinite(const Results& r)
     return true;
 }
 
-// A warning of the report's own that the results cannot be trusted, given as the stages give
-// theirs.
-void Distrust(const std::string& what)
-{
-    Untrusted = 1;
-    Warn(what);
-}
-
 std::string Where(int node, int direction)
 {
     return "node " + std::to_string(node) + " in " + DirectionName(direction);

@@ -2,6 +2,7 @@
 
 #include "model.h"
 #include "texts.h"
+#include "writer.h"
 
 #include <cmath>
 
@@ -34,28 +35,6 @@ Largest LargestOfEachKind(const Results& r)
     return k;
 }
 
-// Numbers of one report: the style, and the largest values of each kind. A mechanism's
-// displacements, and so its reactions and sums, are not defined: where they come out not
-// finite, the tables say so in words.
-struct Writer {
-    const NumberStyle& style;
-    Largest largest;
-    bool undefinedInWords;
-    std::string operator()(double value, double kind) const
-    {
-        if (undefinedInWords && !std::isfinite(value))
-            return "not defined";
-        return Readable(value, kind, style.digits);
-    }
-    std::string Number(double value, double kind, size_t width = 13) const
-    {
-        return RightAligned((*this)(value, kind), Width(width));
-    }
-    // A column of numbers, `width` wide at four digits.
-    size_t Width(size_t width) const { return Column(width, style.digits); }
-    std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
-};
-
 void Title(std::ostream& out, const Results& r, const Writer& w)
 {
     out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(FolderPath(r.folder))
@@ -74,7 +53,7 @@ void NodeTable(std::ostream& out, const Results& r, const Writer& w)
         << "  node" << RightAligned("x" + length, w.Width(13))
         << RightAligned("y" + length, w.Width(13)) << RightAligned("ux" + length, w.Width(13))
         << RightAligned("uy" + length, w.Width(13)) << "  restrained\n";
-    const Largest& k = w.largest;
+    const Largest k = LargestOfEachKind(r);
     for (const NodeResult& n : r.nodes) {
         out << RightAligned(n.node, 6) << w.Number(n.x, k.coordinate) << w.Number(n.y, k.coordinate)
             << w.Number(n.ux, k.displacement) << w.Number(n.uy, k.displacement) << ' ';
@@ -92,7 +71,7 @@ void MemberTable(std::ostream& out, const Results& r, const Writer& w)
         << "member  end 0  end 1" << RightAligned("length" + length, w.Width(13))
         << RightAligned("EA" + force, w.Width(13)) << RightAligned("force" + force, w.Width(15))
         << RightAligned("elongation" + length, w.Width(17)) << '\n';
-    const Largest& k = w.largest;
+    const Largest k = LargestOfEachKind(r);
     for (const MemberResult& m : r.members)
         out << RightAligned(m.member, 6) << RightAligned(m.end[0], 7) << RightAligned(m.end[1], 7)
             << w.Number(m.length, k.length) << w.Number(m.EA, k.EA)
@@ -107,12 +86,13 @@ void ReactionTable(std::ostream& out, const Results& r, const Writer& w)
 {
     out << "\nReactions (the supports' forces on the structure, + along x or y)\n"
         << "  node  direction" << RightAligned("force" + w.Unit("force"), w.Width(15)) << '\n';
+    const double load = LargestOfEachKind(r).load;
     for (const DofForce& f : r.reactions)
         out << RightAligned(f.node, 6) << "  " << DirectionName(f.direction) << "        "
-            << w.Number(f.force, w.largest.load, 15) << '\n';
+            << w.Number(f.force, load, 15) << '\n';
     for (const DofForce& f : r.held)
         out << "  (node " << f.node << " in " << DirectionName(f.direction) << " takes the load "
-            << w(f.force, w.largest.load)
+            << w(f.force, load)
             << (w.style.units.given ? " " + CleanText(w.style.units.force) : std::string())
             << " on its support: its reaction is what the members bring minus that load)\n";
 }
@@ -120,7 +100,7 @@ void ReactionTable(std::ostream& out, const Results& r, const Writer& w)
 void EquilibriumCheck(std::ostream& out, const Results& r, const Writer& w)
 {
     const Equilibrium& e = r.equilibrium;
-    const Largest& k = w.largest;
+    const Largest k = LargestOfEachKind(r);
     const std::string force = w.Unit("force");
     out << "\nEquilibrium of the loads and reactions\n"
         << "  sum of forces in x" << force << ":  " << w(e.sum[0], k.load) << '\n'
@@ -169,7 +149,7 @@ void MechanismMode(std::ostream& out, const Results& r, const Writer& w)
 void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture,
                      const NumberStyle& style)
 {
-    const Writer w{style, LargestOfEachKind(r), r.mechanism};
+    const Writer w{style, r.mechanism};
     Title(out, r, w);
     NodeTable(out, r, w);
     MemberTable(out, r, w);

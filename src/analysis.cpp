@@ -67,9 +67,18 @@ void ApplyRestraints()
 void SolveDisplacements()
 {
     Invert(last_dof, K, Flex);
-    for (this_dof = 0; this_dof <= last_dof; this_dof++)
+    DisplacementsOfLoad();
+}
+
+// The input stage leaves delta cleared, so clearing it again here changes no bit of the first
+// solve and lets every later load start from the same zero.
+void DisplacementsOfLoad()
+{
+    for (this_dof = 0; this_dof <= last_dof; this_dof++) {
+        delta[this_dof] = 0;
         for (that_dof = 0; that_dof <= last_dof; that_dof++)
             delta[this_dof] = delta[this_dof] + Flex[this_dof][that_dof] * Load[that_dof];
+    }
 }
 
 // EA/L times the elongation to first order: the displacement of end 1 relative to end 0,

@@ -10,6 +10,11 @@ void ApplyRestraints();
 // Flex = inverse of K, delta = Flex × Load.
 void SolveDisplacements();
 
+// delta = Flex × Load with Flex as SolveDisplacements left it: each displacement summed from
+// zero over its row in increasing column order, so that a load vector placed in Load gets the
+// displacements the solve stage would give it, to the bit.
+void DisplacementsOfLoad();
+
 // MemberTension of the current Member from the displacements of its ends.
 void ComputeTension();
 

@@ -9,7 +9,8 @@
 namespace {
 
 // A record is put together here and written whole, one write instead of one per line. The
-// longest record, a LINE of six numbers, takes under 200 characters.
+// longest record, a LINE of a layer name, four numbers and a colour, takes under 200
+// characters.
 char record[512];
 char* recordend = record;
 

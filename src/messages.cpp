@@ -11,9 +11,11 @@ bool (*WarningIsNew)(const std::string& what) = nullptr;
 
 void Fail(const std::string& what, int status)
 {
-    std::cerr << ProgramName << ": " << what << '\n';
+    Notice(what);
     std::exit(status);
 }
+
+void Notice(const std::string& what) { std::cerr << ProgramName << ": " << what << '\n'; }
 
 void Warn(const std::string& what)
 {

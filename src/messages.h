@@ -10,6 +10,9 @@ extern const char* const ProgramName;
 // written, or another the program gives its failures.
 [[noreturn]] void Fail(const std::string& what, int status = 1);
 
+// "NAME: what"; the run goes on.
+void Notice(const std::string& what);
+
 // "NAME: warning: what"; the run goes on.
 void Warn(const std::string& what);
 

@@ -2,19 +2,11 @@
 #include "model.h"
 
 #include <cerrno>
-#include <cstdio>
 
 namespace {
 
-// No two of the six streams move data at the same time: the inputs are read to their ends
-// before anything is written, and "MemberTensions.txt" is written and closed before
-// "structure.dxf" is written. So they share one buffer, whose pages a run touches once, where
-// six buffers of their own would each take fresh pages.
-char Buffer[BUFSIZ];
-
 template <class Stream> int Open(Stream& stream, const char* name)
 {
-    stream.rdbuf()->pubsetbuf(Buffer, sizeof Buffer);
     stream.open(name);
     return stream.is_open() ? 0 : errno;
 }

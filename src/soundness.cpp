@@ -20,16 +20,15 @@ int Mechanism;
 double Mode[MaxDofs];
 int Untrusted;
 
-namespace {
-
-const char* Axis(int dof) { return dof % 2 == 0 ? "x" : "y"; }
-
-// A warning that the results cannot be trusted.
 void Distrust(const std::string& what)
 {
     Untrusted = 1;
     Warn(what);
 }
+
+namespace {
+
+const char* Axis(int dof) { return dof % 2 == 0 ? "x" : "y"; }
 
 std::string NodeAndAxis(int dof) { return "node " + std::to_string(dof / 2) + " in " + Axis(dof); }
 

@@ -4,6 +4,8 @@
 
 #include "model.h"
 
+#include <string>
+
 // The mechanism of an unsound structure: Mechanism is 1 when K is singular, or nearly so, and
 // Mode then holds the free motion, its largest component 1 (all zero otherwise).
 extern int Mechanism;
@@ -16,6 +18,9 @@ constexpr double ModeRounding = 1e-3;
 // 1 once a warning has said that the results cannot be trusted (a mechanism, a nearly singular
 // structure, displacements that are not small, numbers that are not finite); 0 otherwise.
 extern int Untrusted;
+
+// The warning `what`, which says that the results cannot be trusted: Untrusted becomes 1.
+void Distrust(const std::string& what);
 
 // A member of zero length or beyond the range of double arithmetic; a free degree of freedom
 // that nothing holds.

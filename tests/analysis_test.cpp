@@ -4,6 +4,7 @@
 #include "analysis.h"
 #include "truss_models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -181,9 +182,9 @@ TEST_F(Solution, EquilibriumHoldsOnRandomStableTrusses)
     }
 }
 
-// Every build, whatever its optimisation level or instrumentation, follows the same order of
-// operations without fused multiply-add, and so lands on the same bits.
-TEST_F(Solution, LargestTrussGivesTheSameBitsInEveryBuild)
+// The example's file as planetruss writes it, line for line; that every build lands on the
+// same bits of the solution itself is the builds tests' hash over delta and Flex.
+TEST_F(Solution, LargestTrussWritesTheExampleTensionFile)
 {
     BuildPrattModel();
     Solve();
@@ -191,6 +192,23 @@ TEST_F(Solution, LargestTrussGivesTheSameBitsInEveryBuild)
     std::stringstream lines;
     lines << expected.rdbuf();
     EXPECT_EQ(Tensions(), lines.str());
+}
+
+// A second load on the same Flex: its displacements balance it (K·delta = Load), and the first
+// load placed back gets the solve's own bits again, whatever delta held.
+TEST_F(Solution, AnotherLoadOnTheSameFlexBalancesAndTheFirstComesBackToTheBit)
+{
+    BuildRandomStrip(17, 17);
+    Solve();
+    const std::vector<double> first(Load, Load + last_dof + 1), solved(delta, delta + last_dof + 1);
+    for (int dof = 0; dof <= last_dof; dof++)
+        Load[dof] = Fixed[dof] == 1 ? 0 : std::cos(3.0 * dof);
+    DisplacementsOfLoad();
+    EXPECT_LT(RelativeResidual(), 1e-13);
+    EXPECT_NE(std::memcmp(delta, solved.data(), solved.size() * sizeof(double)), 0);
+    std::copy(first.begin(), first.end(), Load);
+    DisplacementsOfLoad();
+    EXPECT_EQ(std::memcmp(delta, solved.data(), solved.size() * sizeof(double)), 0);
 }
 
 using MemberTensions = TrussTest;

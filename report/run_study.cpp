@@ -1,18 +1,17 @@
-#include "study.h"
+#include "run_study.h"
 
-#include "influence_picture.h"
 #include "inputs.h"
 #include "messages.h"
 #include "options.h"
 #include "output_file.h"
 #include "picture.h"
 #include "report.h"
+#include "usage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -110,7 +109,7 @@ size_t Pictures::Add(const std::string& file, std::function<std::string(std::str
         std::unique_lock<std::mutex> lock(writing_);
         opened_.wait(lock, [this] { return open_; });
         if (!note.empty())
-            std::cerr << ProgramName << ": " << note << '\n';
+            Notice(note);
         ReplaceFile(file, *document);
     });
     return documents_.size() - 1;

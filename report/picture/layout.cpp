@@ -51,9 +51,9 @@ struct Advances {
     {
         for (int c = 0; c < 256; c++)
             em[c] = (c & 0xc0) == 0x80 ? 0 : 0.64;
+        // The loop over the literal takes its terminating zero too: byte 0, which no text holds.
         for (const char c : ".,:;!| ")
-            em[static_cast<unsigned char>(c)] =
-                0.34; // the terminating zero too, as strchr finds it
+            em[static_cast<unsigned char>(c)] = 0.34;
         for (const char c : "-()[]")
             if (c != 0)
                 em[static_cast<unsigned char>(c)] = 0.40;

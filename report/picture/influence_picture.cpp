@@ -1,4 +1,5 @@
-#include "influence_picture.h"
+// The influence lines as a picture: one strip per member drawn, the path as its baseline.
+#include "picture.h"
 
 #include "svg.h"
 #include "texts.h"

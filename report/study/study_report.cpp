@@ -1,59 +1,17 @@
-// The cases, combinations, envelope, influence lines and train in the text report and the
-// JSON document.
+// The cases, combinations, envelopes, influence lines and moving loads in the text report and
+// the JSON document.
 #include "study.h"
 
 #include "numbers_for_people.h"
 #include "texts.h"
+#include "writer.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// RightAligned, appended to `line`.
-void AppendRight(std::string& line, const std::string& text, size_t width)
-{
-    const size_t shown = Shown(text);
-    if (shown < width)
-        line.append(width - shown, ' ');
-    line += text;
-}
-
 double Largest(double largest, double value) { return std::fmax(largest, std::fabs(value)); }
-
-// Numbers as a person reads them, against the largest value of their kind. A mechanism's
-// values that are not numbers are not defined, and say so.
-struct Writer {
-    const NumberStyle& style;
-    bool undefinedInWords = false;
-    // Numbers in a column `width` wide at four digits, wider with more.
-    std::string Number(double value, double largest, size_t width) const
-    {
-        return RightAligned(Undefined(value) ? "not defined"
-                                             : Readable(value, largest, style.digits),
-                            Width(width));
-    }
-    void AppendNumber(std::string& line, double value, double largest, size_t width) const
-    {
-        AppendRight(line, Undefined(value) ? "not defined" : Readable(value, largest, style.digits),
-                    Width(width));
-    }
-    std::string Force(double value, double largest, size_t width) const
-    {
-        return RightAligned(Undefined(value) ? "not defined"
-                                             : ForceText(value, largest, style.digits),
-                            Width(width));
-    }
-    size_t Width(size_t width) const { return Column(width, style.digits); }
-    bool Undefined(double value) const { return undefinedInWords && !std::isfinite(value); }
-    std::string Unit(const char* unit) const { return UnitSuffix(style.units, unit); }
-    // A quantity in a sentence: "40 m", or "40" in the input's units.
-    std::string Quantity(double value, const std::string& unit) const
-    {
-        return Readable(value, 0, style.digits) + (style.units.given ? " " + CleanText(unit) : "");
-    }
-    std::string Length(double value) const { return Quantity(value, style.units.length); }
-};
 
 // The width of a column of case names, as wide as the longest and at least `width`.
 template <typename Item, typename Name>
@@ -390,176 +348,137 @@ void MovingSection(std::ostream& out, const MovingCase& c, const Writer& w)
             << w.Number(c.uy[n].min.value, moved, 13) << '\n';
 }
 
-// Numbers that are not finite are written as null and counted.
-int nulls = 0;
-
-std::string Num(double value)
-{
-    if (!std::isfinite(value))
-        nulls++;
-    return JsonNumber(value);
-}
-
-// A JSON list, one item a line at `depth` levels of two spaces, its closing bracket a level out.
-template <typename Item, typename Writer>
-void List(std::ostream& out, const std::vector<Item>& items, size_t depth, Writer write)
-{
-    const std::string indent(2 * depth, ' ');
-    out << "[";
-    for (size_t i = 0; i < items.size(); i++) {
-        out << (i == 0 ? "\n" : ",\n") << indent;
-        write(items[i]);
-    }
-    out << (items.empty() ? "]" : "\n" + indent.substr(2) + "]");
-}
-
-std::string PlacementJson(const Placement& at, bool lane)
+std::string PlacementJson(Json& json, const Placement& at, bool lane)
 {
     if (lane)
         return JsonString(at.positive ? "positive" : "negative");
-    return "{\"position\": " + Num(at.position) +
+    return "{\"position\": " + json.Num(at.position) +
            ", \"direction\": " + JsonString(at.forward ? "forward" : "backward") + "}";
 }
 
 // Each moving load of a combination and where it stands.
-std::string PlacementsJson(const Study& s, const LoadCase& c, const std::vector<Placement>& at)
+std::string PlacementsJson(Json& json, const Study& s, const LoadCase& c,
+                           const std::vector<Placement>& at)
 {
     std::string text = "{";
     for (size_t i = 0; i < at.size(); i++) {
         const MovingCase* m = FindMovingCase(s, c.movingFactors[i].first);
         text += (i == 0 ? "" : ", ") + JsonString(m->option.name) + ": " +
-                PlacementJson(at[i], m->option.lane);
+                PlacementJson(json, at[i], m->option.lane);
     }
     return text + "}";
 }
 
-std::string CombinedJson(const Study& s, const LoadCase& c, const CombinedRange& r)
+std::string CombinedJson(Json& json, const Study& s, const LoadCase& c, const CombinedRange& r)
 {
-    return "\"max\": " + Num(r.max) + ", \"min\": " + Num(r.min) +
-           ", \"max_at\": " + PlacementsJson(s, c, r.maxAt) +
-           ", \"min_at\": " + PlacementsJson(s, c, r.minAt);
+    return "\"max\": " + json.Num(r.max) + ", \"min\": " + json.Num(r.min) +
+           ", \"max_at\": " + PlacementsJson(json, s, c, r.maxAt) +
+           ", \"min_at\": " + PlacementsJson(json, s, c, r.minAt);
+}
+
+void FactorsJson(Json& json, const LoadCase& c)
+{
+    json.out << ",\n      \"factors\": {";
+    for (size_t i = 0; i < c.factors.size(); i++)
+        json.out << (i == 0 ? "" : ", ") << JsonString(c.factors[i].first) << ": "
+                 << json.Num(c.factors[i].second);
+    json.out << "}";
 }
 
 // A combination with moving loads: ranges, where the others have single values.
-void RangesJson(std::ostream& out, const Study& s, const LoadCase& c)
+void RangesJson(Json& json, const Study& s, const LoadCase& c)
 {
+    std::ostream& out = json.out;
     const Results& r = c.results;
     const size_t indent = 4;
     out << "{\n      \"moving\": true,\n      \"members\": ";
-    List(out, c.members, indent, [&, m = 0](const CombinedRange& range) mutable {
-        out << "{\"member\": " << m++ << ", " << CombinedJson(s, c, range) << "}";
+    json.List(c.members, indent, [&, m = 0](const CombinedRange& range) mutable {
+        out << "{\"member\": " << m++ << ", " << CombinedJson(json, s, c, range) << "}";
     });
     out << ",\n      \"reactions\": ";
-    List(out, c.reactions, indent, [&, k = size_t{0}](const CombinedRange& range) mutable {
+    json.List(c.reactions, indent, [&, k = size_t{0}](const CombinedRange& range) mutable {
         out << "{\"node\": " << r.reactions[k].node
             << ", \"direction\": " << JsonString(DirectionName(r.reactions[k].direction)) << ", "
-            << CombinedJson(s, c, range) << "}";
+            << CombinedJson(json, s, c, range) << "}";
         k++;
     });
     out << ",\n      \"nodes\": ";
-    List(out, c.ux, indent, [&, n = size_t{0}](const CombinedRange& ux) mutable {
+    json.List(c.ux, indent, [&, n = size_t{0}](const CombinedRange& ux) mutable {
         const CombinedRange& uy = c.uy[n];
-        out << "{\"node\": " << n << ", \"ux_max\": " << Num(ux.max)
-            << ", \"ux_min\": " << Num(ux.min) << ", \"uy_max\": " << Num(uy.max)
-            << ", \"uy_min\": " << Num(uy.min)
-            << ", \"ux_max_at\": " << PlacementsJson(s, c, ux.maxAt)
-            << ", \"ux_min_at\": " << PlacementsJson(s, c, ux.minAt)
-            << ", \"uy_max_at\": " << PlacementsJson(s, c, uy.maxAt)
-            << ", \"uy_min_at\": " << PlacementsJson(s, c, uy.minAt) << "}";
+        out << "{\"node\": " << n << ", \"ux_max\": " << json.Num(ux.max)
+            << ", \"ux_min\": " << json.Num(ux.min) << ", \"uy_max\": " << json.Num(uy.max)
+            << ", \"uy_min\": " << json.Num(uy.min)
+            << ", \"ux_max_at\": " << PlacementsJson(json, s, c, ux.maxAt)
+            << ", \"ux_min_at\": " << PlacementsJson(json, s, c, ux.minAt)
+            << ", \"uy_max_at\": " << PlacementsJson(json, s, c, uy.maxAt)
+            << ", \"uy_min_at\": " << PlacementsJson(json, s, c, uy.minAt) << "}";
         n++;
     });
-    out << ",\n      \"warnings\": [";
-    for (size_t i = 0; i < r.warnings.size(); i++)
-        out << (i == 0 ? "" : ", ") << JsonString(r.warnings[i]);
-    out << "],\n      \"factors\": {";
-    for (size_t i = 0; i < c.factors.size(); i++)
-        out << (i == 0 ? "" : ", ") << JsonString(c.factors[i].first) << ": "
-            << Num(c.factors[i].second);
-    out << "}\n    }";
-}
-
-// The node, member and reaction objects of the report's own lists.
-void CaseJson(std::ostream& out, const Study& s, const LoadCase& c)
-{
-    if (!c.movingFactors.empty()) {
-        RangesJson(out, s, c);
-        return;
-    }
-    const Results& r = c.results;
-    const size_t indent = 4;
-    out << "{\n      \"members\": ";
-    List(out, r.members, indent, [&](const MemberResult& m) {
-        out << "{\"member\": " << m.member << ", \"end0\": " << m.end[0]
-            << ", \"end1\": " << m.end[1] << ", \"length\": " << Num(m.length)
-            << ", \"EA\": " << Num(m.EA) << ", \"force\": " << Num(m.force)
-            << ", \"elongation\": " << Num(m.elongation) << "}";
-    });
-    out << ",\n      \"nodes\": ";
-    List(out, r.nodes, indent, [&](const NodeResult& n) {
-        out << "{\"node\": " << n.node << ", \"x\": " << Num(n.x) << ", \"y\": " << Num(n.y)
-            << ", \"ux\": " << Num(n.ux) << ", \"uy\": " << Num(n.uy) << ", \"fixed\": [";
-        const char* separator = "";
-        for (int d = 0; d <= 1; d++)
-            if (n.fixed[d]) {
-                out << separator << JsonString(DirectionName(d));
-                separator = ", ";
-            }
-        out << "]}";
-    });
-    out << ",\n      \"reactions\": ";
-    List(out, r.reactions, indent, [&](const DofForce& f) {
-        out << "{\"node\": " << f.node
-            << ", \"direction\": " << JsonString(DirectionName(f.direction))
-            << ", \"force\": " << Num(f.force) << "}";
-    });
-    out << ",\n      \"warnings\": [";
-    for (size_t i = 0; i < r.warnings.size(); i++)
-        out << (i == 0 ? "" : ", ") << JsonString(r.warnings[i]);
-    out << "]";
-    if (c.file.empty()) {
-        out << ",\n      \"factors\": {";
-        for (size_t i = 0; i < c.factors.size(); i++)
-            out << (i == 0 ? "" : ", ") << JsonString(c.factors[i].first) << ": "
-                << Num(c.factors[i].second);
-        out << "}";
-    }
+    out << ",\n      \"warnings\": ";
+    json.Strings(r.warnings);
+    FactorsJson(json, c);
     out << "\n    }";
 }
 
-void CasesJson(std::ostream& out, const Study& s, const char* key,
-               const std::vector<LoadCase>& cases)
+// The node, member and reaction objects of the report's own lists.
+void CaseJson(Json& json, const Study& s, const LoadCase& c)
 {
+    if (!c.movingFactors.empty()) {
+        RangesJson(json, s, c);
+        return;
+    }
+    std::ostream& out = json.out;
+    const Results& r = c.results;
+    const size_t indent = 4;
+    out << "{\n      \"members\": ";
+    json.List(r.members, indent, [&](const MemberResult& m) { json.Member(m); });
+    out << ",\n      \"nodes\": ";
+    json.List(r.nodes, indent, [&](const NodeResult& n) { json.Node(n); });
+    out << ",\n      \"reactions\": ";
+    json.List(r.reactions, indent, [&](const DofForce& f) { json.Force(f); });
+    out << ",\n      \"warnings\": ";
+    json.Strings(r.warnings);
+    if (c.file.empty())
+        FactorsJson(json, c);
+    out << "\n    }";
+}
+
+void CasesJson(Json& json, const Study& s, const char* key, const std::vector<LoadCase>& cases)
+{
+    std::ostream& out = json.out;
     out << "  " << JsonString(key) << ": {";
     for (size_t i = 0; i < cases.size(); i++) {
         out << (i == 0 ? "\n    " : ",\n    ") << JsonString(cases[i].name) << ": ";
-        CaseJson(out, s, cases[i]);
+        CaseJson(json, s, cases[i]);
     }
     out << (cases.empty() ? "},\n" : "\n  },\n");
 }
 
-std::string ExtremesJson(const Extreme& max, const Extreme& min)
+std::string ExtremesJson(Json& json, const Extreme& max, const Extreme& min)
 {
-    return "\"max\": " + Num(max.value) + ", \"max_by\": " + JsonString(max.by) +
-           ", \"min\": " + Num(min.value) + ", \"min_by\": " + JsonString(min.by);
+    return "\"max\": " + json.Num(max.value) + ", \"max_by\": " + JsonString(max.by) +
+           ", \"min\": " + json.Num(min.value) + ", \"min_by\": " + JsonString(min.by);
 }
 
 // An envelope's object at `depth` levels, its keys a level in; `over` is its JSON value.
-void EnvelopeObject(std::ostream& out, const Envelope& e, const std::string& over, size_t depth)
+void EnvelopeObject(Json& json, const Envelope& e, const std::string& over, size_t depth)
 {
+    std::ostream& out = json.out;
     const std::string in(2 * depth, ' ');
     out << "{\n" << in << "\"over\": " << over << ",\n" << in << "\"members\": ";
-    List(out, e.members, depth + 1, [&](const MemberEnvelope& m) {
-        out << "{\"member\": " << m.member << ", " << ExtremesJson(m.max, m.min) << "}";
+    json.List(e.members, depth + 1, [&](const MemberEnvelope& m) {
+        out << "{\"member\": " << m.member << ", " << ExtremesJson(json, m.max, m.min) << "}";
     });
     out << ",\n" << in << "\"reactions\": ";
-    List(out, e.reactions, depth + 1, [&](const ReactionEnvelope& r) {
+    json.List(e.reactions, depth + 1, [&](const ReactionEnvelope& r) {
         out << "{\"node\": " << r.node
             << ", \"direction\": " << JsonString(DirectionName(r.direction)) << ", "
-            << ExtremesJson(r.max, r.min) << "}";
+            << ExtremesJson(json, r.max, r.min) << "}";
     });
     out << ",\n" << in << "\"nodes\": ";
-    List(out, e.nodes, depth + 1, [&](const NodeEnvelope& n) {
-        out << "{\"node\": " << n.node << ", \"largest_displacement\": " << Num(n.largest.value)
+    json.List(e.nodes, depth + 1, [&](const NodeEnvelope& n) {
+        out << "{\"node\": " << n.node
+            << ", \"largest_displacement\": " << json.Num(n.largest.value)
             << ", \"by\": " << JsonString(n.largest.by) << "}";
     });
     out << "\n" << in.substr(2) << "}";
@@ -567,12 +486,13 @@ void EnvelopeObject(std::ostream& out, const Envelope& e, const std::string& ove
 
 // The default envelope as "envelope", with its "over" in words; every envelope in
 // "envelopes", with "over" the list of its names.
-void EnvelopesJson(std::ostream& out, const std::vector<Envelope>& envelopes)
+void EnvelopesJson(Json& json, const std::vector<Envelope>& envelopes)
 {
+    std::ostream& out = json.out;
     for (const Envelope& e : envelopes)
         if (!e.named) {
             out << "  \"envelope\": ";
-            EnvelopeObject(out, e, JsonString(e.overCombinations ? "combinations" : "cases"), 2);
+            EnvelopeObject(json, e, JsonString(e.overCombinations ? "combinations" : "cases"), 2);
             out << ",\n";
         }
     out << "  \"envelopes\": {";
@@ -581,90 +501,97 @@ void EnvelopesJson(std::ostream& out, const std::vector<Envelope>& envelopes)
         for (size_t k = 0; k < envelopes[i].over.size(); k++)
             over += (k == 0 ? "" : ", ") + JsonString(envelopes[i].over[k]);
         out << (i == 0 ? "\n    " : ",\n    ") << JsonString(envelopes[i].name) << ": ";
-        EnvelopeObject(out, envelopes[i], over + "]", 3);
+        EnvelopeObject(json, envelopes[i], over + "]", 3);
     }
     out << (envelopes.empty() ? "},\n" : "\n  },\n");
 }
 
-void InfluenceJson(std::ostream& out, const Influence& f)
+void InfluenceJson(Json& json, const Influence& f)
 {
+    std::ostream& out = json.out;
     out << "  \"influence\": {\n    \"path\": [";
     for (size_t i = 0; i < f.path.size(); i++)
         out << (i == 0 ? "" : ", ") << f.path[i];
     out << "],\n    \"positions\": [";
     for (size_t i = 0; i < f.position.size(); i++)
-        out << (i == 0 ? "" : ", ") << Num(f.position[i]);
+        out << (i == 0 ? "" : ", ") << json.Num(f.position[i]);
     out << "],\n    \"direction\": " << JsonString(DirectionName(f.direction))
-        << ",\n    \"load\": " << Num(f.load) << ",\n    \"members\": [";
+        << ",\n    \"load\": " << json.Num(f.load) << ",\n    \"members\": [";
     const size_t members = f.forces.front().size();
     for (size_t m = 0; m < members; m++) {
         const auto [max, min] = Peaks(f, m);
         out << (m == 0 ? "\n      " : ",\n      ") << "{\"member\": " << m << ", \"ordinates\": [";
         for (size_t i = 0; i < f.forces.size(); i++)
-            out << (i == 0 ? "" : ", ") << Num(f.forces[i][m]);
-        out << "], \"max\": " << Num(f.forces[max][m]) << ", \"max_at\": " << Num(f.position[max])
-            << ", \"min\": " << Num(f.forces[min][m]) << ", \"min_at\": " << Num(f.position[min])
-            << "}";
+            out << (i == 0 ? "" : ", ") << json.Num(f.forces[i][m]);
+        out << "], \"max\": " << json.Num(f.forces[max][m])
+            << ", \"max_at\": " << json.Num(f.position[max])
+            << ", \"min\": " << json.Num(f.forces[min][m])
+            << ", \"min_at\": " << json.Num(f.position[min]) << "}";
     }
     out << (members == 0 ? "]\n  },\n" : "\n    ]\n  },\n");
 }
 
-std::string AxlesJson(const MovingOption& t)
+std::string AxlesJson(Json& json, const MovingOption& t)
 {
     std::string text = "[";
     for (size_t i = 0; i < t.axles.size(); i++)
-        text += (i == 0 ? "" : ", ") + std::string("{\"load\": ") + Num(t.axles[i].load) +
-                ", \"offset\": " + Num(t.axles[i].offset) + "}";
+        text += (i == 0 ? "" : ", ") + std::string("{\"load\": ") + json.Num(t.axles[i].load) +
+                ", \"offset\": " + json.Num(t.axles[i].offset) + "}";
     return text + "]";
 }
 
-std::string RangeJson(const MovingRange& r, bool lane)
+std::string RangeJson(Json& json, const MovingRange& r, bool lane)
 {
-    return "\"max\": " + Num(r.max.value) + ", \"max_at\": " + PlacementJson(r.max.at, lane) +
-           ", \"min\": " + Num(r.min.value) + ", \"min_at\": " + PlacementJson(r.min.at, lane);
+    return "\"max\": " + json.Num(r.max.value) +
+           ", \"max_at\": " + PlacementJson(json, r.max.at, lane) +
+           ", \"min\": " + json.Num(r.min.value) +
+           ", \"min_at\": " + PlacementJson(json, r.min.at, lane);
 }
 
 // The train named "train", as the document has always held it.
-void TrainJson(std::ostream& out, const MovingCase& t)
+void TrainJson(Json& json, const MovingCase& t)
 {
-    out << "  \"train\": {\n    \"axles\": " << AxlesJson(t.option) << ",\n    \"members\": ";
-    List(out, t.members, 3, [&, m = 0](const MovingRange& r) mutable {
-        out << "{\"member\": " << m++ << ", " << RangeJson(r, false) << "}";
+    std::ostream& out = json.out;
+    out << "  \"train\": {\n    \"axles\": " << AxlesJson(json, t.option) << ",\n    \"members\": ";
+    json.List(t.members, 3, [&, m = 0](const MovingRange& r) mutable {
+        out << "{\"member\": " << m++ << ", " << RangeJson(json, r, false) << "}";
     });
     out << "\n  },\n";
 }
 
-void MovingJson(std::ostream& out, const Study& s)
+void MovingJson(Json& json, const Study& s)
 {
+    std::ostream& out = json.out;
     out << "  \"moving\": {";
     for (size_t i = 0; i < s.moving.size(); i++) {
         const MovingCase& c = s.moving[i];
         const bool lane = c.option.lane;
         out << (i == 0 ? "\n    " : ",\n    ") << JsonString(c.option.name)
             << ": {\n      \"kind\": " << JsonString(lane ? "lane" : "train") << ",\n      "
-            << (lane ? "\"load_per_length\": " + Num(c.option.loadPerLength)
-                     : "\"axles\": " + AxlesJson(c.option))
+            << (lane ? "\"load_per_length\": " + json.Num(c.option.loadPerLength)
+                     : "\"axles\": " + AxlesJson(json, c.option))
             << ",\n      \"members\": ";
-        List(out, c.members, 4, [&, m = 0](const MovingRange& r) mutable {
-            out << "{\"member\": " << m++ << ", " << RangeJson(r, lane) << "}";
+        json.List(c.members, 4, [&, m = 0](const MovingRange& r) mutable {
+            out << "{\"member\": " << m++ << ", " << RangeJson(json, r, lane) << "}";
         });
         out << ",\n      \"reactions\": ";
-        List(out, c.reactions, 4, [&, k = size_t{0}](const MovingRange& r) mutable {
+        json.List(c.reactions, 4, [&, k = size_t{0}](const MovingRange& r) mutable {
             out << "{\"node\": " << c.restrained[k].first
                 << ", \"direction\": " << JsonString(DirectionName(c.restrained[k].second)) << ", "
-                << RangeJson(r, lane) << "}";
+                << RangeJson(json, r, lane) << "}";
             k++;
         });
         out << ",\n      \"nodes\": ";
-        List(out, c.ux, 4, [&, n = size_t{0}](const MovingRange& ux) mutable {
+        json.List(c.ux, 4, [&, n = size_t{0}](const MovingRange& ux) mutable {
             const MovingRange& uy = c.uy[n];
-            out << "{\"node\": " << n << ", \"ux_max\": " << Num(ux.max.value)
-                << ", \"ux_min\": " << Num(ux.min.value) << ", \"uy_max\": " << Num(uy.max.value)
-                << ", \"uy_min\": " << Num(uy.min.value)
-                << ", \"ux_max_at\": " << PlacementJson(ux.max.at, lane)
-                << ", \"ux_min_at\": " << PlacementJson(ux.min.at, lane)
-                << ", \"uy_max_at\": " << PlacementJson(uy.max.at, lane)
-                << ", \"uy_min_at\": " << PlacementJson(uy.min.at, lane) << "}";
+            out << "{\"node\": " << n << ", \"ux_max\": " << json.Num(ux.max.value)
+                << ", \"ux_min\": " << json.Num(ux.min.value)
+                << ", \"uy_max\": " << json.Num(uy.max.value)
+                << ", \"uy_min\": " << json.Num(uy.min.value)
+                << ", \"ux_max_at\": " << PlacementJson(json, ux.max.at, lane)
+                << ", \"ux_min_at\": " << PlacementJson(json, ux.min.at, lane)
+                << ", \"uy_max_at\": " << PlacementJson(json, uy.max.at, lane)
+                << ", \"uy_min_at\": " << PlacementJson(json, uy.min.at, lane) << "}";
             n++;
         });
         out << "\n    }";
@@ -721,23 +648,20 @@ void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& st
     }
 }
 
-int WriteStudyJson(std::ostream& out, const Study& study)
+void WriteStudyJson(Json& json, const Study& study)
 {
-    nulls = 0;
     if (study.hasCases) {
-        CasesJson(out, study, "cases", study.cases);
-        CasesJson(out, study, "combinations", study.combinations);
-        EnvelopesJson(out, study.envelopes);
-        out << "  \"notes\": [";
-        for (size_t i = 0; i < study.notes.size(); i++)
-            out << (i == 0 ? "" : ", ") << JsonString(study.notes[i]);
-        out << "],\n";
+        CasesJson(json, study, "cases", study.cases);
+        CasesJson(json, study, "combinations", study.combinations);
+        EnvelopesJson(json, study.envelopes);
+        json.out << "  \"notes\": ";
+        json.Strings(study.notes);
+        json.out << ",\n";
     }
     if (study.hasInfluence)
-        InfluenceJson(out, study.influence);
+        InfluenceJson(json, study.influence);
     if (const MovingCase* train = FindMovingCase(study, "train"))
-        TrainJson(out, *train);
+        TrainJson(json, *train);
     if (!study.moving.empty())
-        MovingJson(out, study);
-    return nulls;
+        MovingJson(json, study);
 }

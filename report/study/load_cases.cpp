@@ -5,6 +5,7 @@
 // of the displacement stage, from zero, so that they are planetruss's for that file to the bit.
 #include "study.h"
 
+#include "analysis.h"
 #include "input.h"
 #include "inputs.h"
 #include "messages.h"
@@ -34,16 +35,6 @@ void CaseWarning(const std::string& what)
 
 bool Unsaid(const std::string& what) { return said.insert(what).second; }
 
-// delta = Flex × Load as the displacement stage forms it.
-void Displacements()
-{
-    for (int i = 0; i <= last_dof; i++) {
-        delta[i] = 0;
-        for (int j = 0; j <= last_dof; j++)
-            delta[i] = delta[i] + Flex[i][j] * Load[j];
-    }
-}
-
 // The loads of a case, read by the input stage from its file, with what it said of them.
 void ReadCase(LoadCase& c, const std::string& folder)
 {
@@ -67,7 +58,7 @@ void Solve(LoadCase& c, const std::string& folder)
 {
     for (int dof = 0; dof <= last_dof; dof++)
         Load[dof] = c.load[static_cast<size_t>(dof)];
-    Displacements();
+    DisplacementsOfLoad();
     warnings = c.results.warnings;
     Untrusted = 0;
     CheckResults();
@@ -119,9 +110,14 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
 {
     said.insert(own.warnings.begin(), own.warnings.end());
     std::vector<LoadCase>& cases = study.cases;
-    cases.push_back({LoadsCase, "loads.txt", "", {}, {}, {}, {}});
+    const auto add = [&](const std::string& name, const std::string& file) {
+        cases.emplace_back();
+        cases.back().name = name;
+        cases.back().file = file;
+    };
+    add(LoadsCase, "loads.txt");
     for (const CaseOption& c : options.cases)
-        cases.push_back({c.name, c.file, "", {}, {}, {}, {}});
+        add(c.name, c.file);
     std::vector<LoadCase>& combinations = study.combinations;
     combinations.resize(options.combinations.size());
 

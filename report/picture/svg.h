@@ -16,9 +16,8 @@ const char* const CompressionColour = "#d62d20";
 std::string SvgOpening(const std::string& width, const std::string& height,
                        const std::string& viewBox, const std::string& title);
 
-// A number as an attribute: at most two decimals, trailing zeros dropped. Every point is
-// checked before it is drawn, so nothing here is beyond a million; anything that is, or is not a
-// number, is written as 0, never as "nan" or "inf".
+// A number as an attribute: at most two decimals, trailing zeros dropped. Anything of a billion
+// or more in size, or not a number, is written as 0, never as "nan" or "inf".
 std::string Px(double v);
 
 // ` name="v"`.

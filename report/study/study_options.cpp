@@ -1,7 +1,7 @@
 #include "study_options.h"
 
-#include "options.h"
 #include "sizes.h"
+#include "usage.h"
 
 #include <cctype>
 #include <cmath>

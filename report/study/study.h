@@ -1,19 +1,17 @@
 // Many loads on one structure at once: load cases and their factored combinations, each
 // solved with the flexibility matrix of the one inversion; their envelope; influence lines of
-// a unit load along a path of nodes; and a train of axle loads moved along that path.
+// a unit load along a path of nodes; and trains and lanes moved along that path.
 #pragma once
 
+#include "influence_lines.h"
+#include "json.h"
 #include "numbers_for_people.h"
 #include "results.h"
 #include "study_options.h"
 
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Where a moving load stands: a train's first axle along the path and its direction of travel,
@@ -87,21 +85,6 @@ struct Envelope {
     std::vector<NodeEnvelope> nodes;
 };
 
-// The force in every member with the unit load at each node of the path.
-struct Influence {
-    std::string pathText;
-    std::vector<int> path;
-    std::vector<double> position;                // distance along the path from its first node
-    int direction = 1;                           // 0 x, 1 y
-    double load = -1;                            // the unit load, signed
-    std::vector<std::vector<double>> forces;     // [path index][member]
-    std::vector<std::vector<double>> reactions;  // [path index][restrained direction]
-    std::vector<std::vector<double>> moves;      // [path index][degree of freedom]
-    std::vector<std::pair<int, int>> restrained; // node and direction, in dof order
-    std::vector<std::pair<int, int>> ends;       // of each member, for the picture
-    std::vector<int> drawn;                      // the members influence.svg shows
-};
-
 // A train or a lane moved along the path: the range of every effect.
 struct MovingCase {
     MovingOption option;
@@ -124,42 +107,6 @@ struct Study {
     std::vector<std::string> pictures; // the files written beside the report's picture
     bool untrusted = false;            // a case's or combination's results cannot be trusted
 };
-
-struct Options;
-struct PictureInfo;
-
-// Pictures drawn at once, each in a thread of its own as soon as it is added; what a picture
-// draws must stay as it is until it is written. Each thread writes its file once the files are
-// opened, one thread at a time, so that a file that cannot be written ends the run once, with
-// status 1, and only after the work that reads the model is done.
-class Pictures {
-public:
-    // `draw` returns the document, and sets its argument to what standard error is to say of
-    // it, if anything. Returns the picture's place, for Again.
-    size_t Add(const std::string& file, std::function<std::string(std::string&)> draw);
-    // Another file with the document of the picture at `place`, written by Write.
-    void Again(const std::string& file, size_t place);
-    // From now on the drawn pictures are written.
-    void Open();
-    // Opens, waits for every picture to be written, then writes the copies.
-    void Write();
-    ~Pictures();
-
-private:
-    std::vector<std::unique_ptr<std::string>> documents_;
-    std::vector<std::pair<std::string, size_t>> again_;
-    std::vector<std::thread> drawing_;
-    std::mutex writing_; // one file written at a time
-    std::condition_variable opened_;
-    bool open_ = false;
-};
-
-// Everything the study options ask for, solved into `study` (empty without those options), and
-// the pictures added to `pictures` with the report's own `picture` of `results` first: one per
-// case and combination, the envelope and the influence lines. They draw from `study`, which
-// must outlive `pictures`.
-void RunStudy(const Options& options, const Results& results, const PictureInfo& picture,
-              Study& study, Pictures& pictures);
 
 // Checks the path and the members asked for against the model (bad usage when they are not
 // in it), and warns where two nodes that follow each other on the path share no member. Runs
@@ -198,7 +145,6 @@ const Results& EnvelopeShape(const Study& study);
 // load, with the value and what governs it, once every one of them is known.
 void HoldDownNotes(Study& study);
 
-// The sections of the text report and the keys of the JSON document; the JSON writer returns
-// how many numbers it wrote as null.
+// The sections of the text report and the keys of the JSON document.
 void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& style);
-int WriteStudyJson(std::ostream& out, const Study& study);
+void WriteStudyJson(Json& json, const Study& study);

@@ -6,11 +6,15 @@
 //
 // One picture per load case: PictureSvg(case's results, {file, magnification, chosen,
 // "load case 2: wind"}, style, note). An envelope picture: the same with `envelope` filled, one
-// governing tension and compression per member (see PictureInfo in report.h).
+// governing tension and compression per member (see PictureInfo in report.h). The influence
+// lines of a study: InfluenceSvg.
 #pragma once
 
+#include "influence_lines.h"
 #include "numbers_for_people.h"
 #include "report.h"
+
+#include <string>
 
 // The magnification that draws the largest displacement, or a mechanism's largest motion, at
 // about 10% of the truss's smaller overall dimension (its depth, for a girder; its size when
@@ -24,3 +28,7 @@ double ChooseMagnification(const Results& r);
 // but its arguments and writes nothing, so that several can be drawn at once.
 std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style,
                        std::string& note);
+
+// The influence lines as a picture: one strip per member of influence.drawn, the path as its
+// baseline, for the truss in `folder`.
+std::string InfluenceSvg(const Influence& influence, const std::string& folder, const Units& units);

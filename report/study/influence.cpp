@@ -8,7 +8,7 @@
 #include "analysis.h"
 #include "messages.h"
 #include "model.h"
-#include "options.h"
+#include "usage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,24 +57,21 @@ bool FlexFinite()
 }
 
 // The displacements under `load` on degree of freedom k alone, as the displacement stage sums
-// them from zero over every column. With a finite Flex every other column adds a zero, which
-// leaves a non-zero sum as it is: the sum is then the one product, and only a zero one needs
-// the whole sum for the sign of its zero.
+// them from zero over every column. With Flex and the load finite every other column adds a
+// zero, and zeros added to the sum's starting +0 leave +0: each sum is then +0 plus its one
+// product, which needs no pass over the row.
 void UnitDisplacements(int k, double load, bool finite, std::vector<double>& u)
 {
-    std::vector<double> loads(static_cast<size_t>(last_dof + 1), 0.0);
-    loads[static_cast<size_t>(k)] = Fixed[k] == 1 ? 0 : load;
-    for (int i = 0; i <= last_dof; i++) {
-        const double product = Flex[i][k] * loads[static_cast<size_t>(k)];
-        if (finite && product != 0) {
-            u[static_cast<size_t>(i)] = product;
-            continue;
-        }
-        double sum = 0;
-        for (int j = 0; j <= last_dof; j++)
-            sum = sum + Flex[i][j] * loads[static_cast<size_t>(j)];
-        u[static_cast<size_t>(i)] = sum;
+    const double applied = Fixed[k] == 1 ? 0 : load;
+    if (finite && std::isfinite(applied)) {
+        for (int i = 0; i <= last_dof; i++)
+            u[static_cast<size_t>(i)] = 0.0 + Flex[i][k] * applied;
+        return;
     }
+    std::fill(Load, Load + last_dof + 1, 0.0);
+    Load[k] = applied;
+    DisplacementsOfLoad();
+    u.assign(delta, delta + last_dof + 1);
 }
 
 // The members drawn by default: the six of largest ordinate, in member order.
@@ -135,6 +132,9 @@ void SolveInfluence(Study& study, const StudyOptions& options)
     f.load = options.load;
     const bool finite = FlexFinite();
     std::vector<double> u(static_cast<size_t>(last_dof + 1));
+    // The unit loads go through Load and delta, which hold loads.txt's solution for the rest
+    // of the report.
+    const std::vector<double> load(Load, Load + last_dof + 1), moved(delta, delta + last_dof + 1);
     for (size_t i = 0; i < f.path.size(); i++) {
         const int node = f.path[i];
         if (i == 0) {
@@ -153,6 +153,8 @@ void SolveInfluence(Study& study, const StudyOptions& options)
     for (int dof = 0; dof <= last_dof; dof++)
         if (Fixed[dof] == 1)
             f.restrained.emplace_back(dof / 2, dof % 2);
+    std::copy(load.begin(), load.end(), Load);
+    std::copy(moved.begin(), moved.end(), delta);
     for (int m = 0; m <= LastMember; m++)
         f.ends.emplace_back(End[0][m], End[1][m]);
     f.drawn = options.influenceMembers.empty() ? LargestLines(f) : options.influenceMembers;
