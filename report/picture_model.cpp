@@ -72,7 +72,7 @@ Forces ForcesOf(const Results& r, const PictureInfo& picture, int digits)
         return std::fabs(a.value) > std::fabs(b.value);
     });
     for (Force& label : f.labels)
-        label.text = ForceText(label.value, f.largest, digits);
+        label.text = DrawnForce(label.value, f.largest, digits);
     return f;
 }
 
@@ -110,6 +110,8 @@ std::vector<Resultant> Resultants(const std::vector<DofForce>& forces)
 double Magnitude(double x, double y)
 {
     const double scale = std::fmax(std::fabs(x), std::fabs(y));
+    if (std::isinf(scale))
+        return scale; // whatever the other component, NaN included
     return scale > 0 ? scale * std::hypot(x / scale, y / scale) : 0;
 }
 
@@ -144,6 +146,21 @@ std::vector<double> Cuts(const Results& r, const Model& m, int count)
     }
     cuts.push_back(m.x1);
     return cuts;
+}
+
+std::string DrawnNumber(double value, double largest, int digits)
+{
+    if (std::isnan(value))
+        return "not a number";
+    if (std::isinf(value))
+        return value > 0 ? "too large" : "too large (negative)";
+    return Readable(value, largest, digits);
+}
+
+std::string DrawnForce(double force, double largest, int digits)
+{
+    return std::isfinite(force) ? ForceText(force, largest, digits)
+                                : DrawnNumber(force, largest, digits);
 }
 
 double Median(std::vector<double> values)

@@ -31,6 +31,15 @@ std::string PictureFile(const Options& options, const std::string& name)
     return path;
 }
 
+// Page k of a picture: NAME-k.svg beside NAME.svg.
+std::string PageFile(const std::string& file, size_t k)
+{
+    const fs::path path(file);
+    return (path.parent_path() / (path.stem().string() + "-" + std::to_string(k) +
+                                  path.extension().string()))
+        .string();
+}
+
 std::string Caption(const LoadCase& c)
 {
     if (c.file.empty())
@@ -85,16 +94,25 @@ std::vector<std::string> StudyPictures(const Options& options, const Study& stud
 
 size_t Pictures::Add(const std::string& file, std::function<std::string(std::string&)> draw)
 {
-    documents_.push_back(std::make_unique<std::string>());
-    std::string* const document = documents_.back().get();
-    drawing_.emplace_back([this, file, document, draw = std::move(draw)] {
+    return AddPages(file, [draw = std::move(draw)](std::string& note) {
+        return std::vector<std::string>{draw(note)};
+    });
+}
+
+size_t Pictures::AddPages(const std::string& file,
+                          std::function<std::vector<std::string>(std::string&)> draw)
+{
+    documents_.push_back(std::make_unique<std::vector<std::string>>());
+    std::vector<std::string>* const pages = documents_.back().get();
+    drawing_.emplace_back([this, file, pages, draw = std::move(draw)] {
         std::string note;
-        *document = draw(note);
+        *pages = draw(note);
         std::unique_lock<std::mutex> lock(writing_);
         opened_.wait(lock, [this] { return open_; });
         if (!note.empty())
             std::cerr << ProgramName << ": " << note << '\n';
-        ReplaceFile(file, *document);
+        for (size_t k = 0; k < pages->size(); k++)
+            ReplaceFile(k == 0 ? file : PageFile(file, k + 1), (*pages)[k]);
     });
     return documents_.size() - 1;
 }
@@ -117,7 +135,7 @@ void Pictures::Write()
         t.join();
     drawing_.clear();
     for (const auto& [file, place] : again_)
-        ReplaceFile(file, *documents_[place]);
+        ReplaceFile(file, documents_[place]->front());
 }
 
 Pictures::~Pictures()
@@ -144,8 +162,9 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     std::thread train;
     if (!o.pathNodes.empty()) {
         SolveInfluence(study, o);
-        pictures.Add(PictureFile(options, "influence"), [&study, &options](std::string& /*note*/) {
-            return InfluenceSvg(study.influence, options.folder, options.style.units);
+        pictures.AddPages(PictureFile(options, "influence"), [&study, &options](std::string&) {
+            return InfluencePages(study.influence, options.folder, options.style.units,
+                                  options.page);
         });
         if (!o.train.empty())
             train = std::thread([&study, &o] { MoveTrain(study, o); });

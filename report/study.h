@@ -63,6 +63,7 @@ struct Influence {
     double load = -1;                        // the unit load, signed
     std::vector<std::vector<double>> forces; // [path index][member]
     std::vector<std::pair<int, int>> ends;   // of each member, for the picture
+    std::vector<std::pair<double, double>> nodes; // each node's (x, y), for the picture's key
     std::vector<int> drawn;                  // the members influence.svg shows
 };
 
@@ -109,6 +110,10 @@ public:
     // `draw` returns the document, and sets its argument to what standard error is to say of
     // it, if anything. Returns the picture's place, for Again.
     size_t Add(const std::string& file, std::function<std::string(std::string&)> draw);
+    // A picture of several pages: the first is `file`, page k the same name with "-k" before
+    // its extension (influence-2.svg).
+    size_t AddPages(const std::string& file,
+                    std::function<std::vector<std::string>(std::string&)> draw);
     // Another file with the document of the picture at `place`, written by Write.
     void Again(const std::string& file, size_t place);
     // From now on the drawn pictures are written.
@@ -118,7 +123,7 @@ public:
     ~Pictures();
 
 private:
-    std::vector<std::unique_ptr<std::string>> documents_;
+    std::vector<std::unique_ptr<std::vector<std::string>>> documents_;
     std::vector<std::pair<std::string, size_t>> again_;
     std::vector<std::thread> drawing_;
     std::mutex writing_; // one file written at a time
