@@ -1,5 +1,7 @@
 #include "picture_labels.h"
 
+#include "texts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,18 +61,18 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always, bool str
     return true;
 }
 
-// A member's force label, beside it, on the side away from the truss's middle first (an
-// envelope's second force on the other side first).
+// A member's force label, beside it, on the side away from the truss's middle first; an
+// envelope's names what governs it in data-by.
 PendingLabel ForceLabel(const Drawing& d, const Force& f)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
     const std::string& text = f.text;
     const int sense = Sense(d, f.value);
     const char* colour = sense == 1 ? "#1a4aa8" : sense == -1 ? "#b0241a" : "#606060";
-    const double first = Outside(d, m) * (f.second ? -1 : 1);
-    return {Beside(d, m, text, LabelSize, 3, first, false),
+    const std::string by = IsEnvelope(d) ? " data-by=\"" + XmlText(f.by) + "\"" : "";
+    return {Beside(d, m, text, LabelSize, 3, Outside(d, m), false),
             {text, LabelSize, colour, false, false,
-             " class=\"force\" data-member=\"" + std::to_string(m.member) + "\""},
+             " class=\"force\" data-member=\"" + std::to_string(m.member) + "\"" + by},
             static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])};
 }
 

@@ -2,6 +2,7 @@
 
 #include "texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -129,6 +130,7 @@ enum class Swatch {
     Tension,
     Compression,
     Zero,
+    Reverses,
     Overlay,
     Load,
     Reaction,
@@ -172,9 +174,15 @@ void MemberEntries(const Drawing& d, const std::string& force, std::vector<Entry
         entries.push_back({Swatch::Zero, "about zero: below 1% of the largest force"});
         entries.push_back({Swatch::None, "members on the undeflected truss, wider as the force "
                                          "grows"});
-        if (IsEnvelope(d))
+        if (IsEnvelope(d)) {
+            if (std::find(d.forces.reverses.begin(), d.forces.reverses.end(), true) !=
+                d.forces.reverses.end())
+                entries.push_back({Swatch::Reverses, "reverses: both tension and compression, "
+                                                     "dashed in the colour of the smaller"});
             entries.push_back({Swatch::None, "envelope: each member's governing tension and "
-                                             "compression, coloured by the larger"});
+                                             "compression with what governs each, coloured by "
+                                             "the larger"});
+        }
     }
 }
 
@@ -274,6 +282,10 @@ void DrawSwatch(Canvas& svg, Swatch swatch, Pt at)
         break;
     case Swatch::Zero:
         Line(svg, a, b, ZeroColour, 2.5);
+        break;
+    case Swatch::Reverses:
+        Line(svg, a, b, TensionColour, 9);
+        Line(svg, a, b, CompressionColour, 5, " stroke-dasharray=\"10 10\"");
         break;
     case Swatch::Overlay:
         Line(svg, a, b, OverlayColour, 2.5, " stroke-dasharray=\"14 9\"");

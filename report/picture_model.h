@@ -30,17 +30,19 @@ double SmallerDimension(const Model& m);
 // The motion the overlay draws, per degree of freedom: the displacements, or a mechanism's mode.
 std::vector<double> Motion(const Results& r);
 
-// A force to draw: one set of results, or one side of an envelope.
+// A force to draw: one set of results, or an envelope member's larger side with its other.
 struct Force {
     int member;
     double value;
-    bool second;      // the smaller side of an envelope member
-    std::string text; // as the label gives it
+    double other = 0;  // an envelope member's smaller side, of the other sign or 0
+    std::string by;    // an envelope's governing cases, as data-by gives them
+    std::string text;  // as the label gives it
 };
 
 // The forces to label and the force that colours each member.
 struct Forces {
     std::vector<double> drawn; // per member: colours and widens it
+    std::vector<bool> reverses; // per member: an envelope's tension and compression are not 0
     std::vector<Force> labels; // in the order they are placed: largest first
     double largest = 0;
     bool known = true; // every force is a finite number

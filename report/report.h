@@ -12,6 +12,7 @@
 struct EnvelopeForce {
     double tension;     // the largest tension, 0 or more (0: no case stretches the member)
     double compression; // the largest compression as a force of 0 or less
+    std::string tensionBy, compressionBy; // the case or combination that governs each
 };
 
 // What a picture shows and where it goes. The text and JSON reports say what it was.

@@ -67,7 +67,9 @@ void EnvelopePicture(Pictures& pictures, const Study& study, const Options& opti
     picture.caption = std::string("envelope (") + (e.overCombinations ? "combinations" : "cases") +
                       (study.hasTrain ? " + train)" : ")");
     for (const MemberEnvelope& m : e.members)
-        picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0)});
+        picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0),
+                                    m.max.value > 0 ? m.max.by : "",
+                                    m.min.value < 0 ? m.min.by : ""});
     const Results& shape = (e.overCombinations ? study.combinations : study.cases).front().results;
     pictures.Add(picture.file, [&shape, picture, &options](std::string& note) {
         return PictureSvg(shape, picture, options.style, note);
