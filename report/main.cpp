@@ -32,8 +32,12 @@ int main(int argc, char** argv)
     CheckPath(options.study);
     const Results results = GatherResults(options.folder);
     const bool chosen = options.magnify < 0;
-    const PictureInfo picture{
-        options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {}};
+    const PictureInfo picture{options.picture,
+                              chosen ? ChooseMagnification(results) : options.magnify,
+                              chosen,
+                              "",
+                              {},
+                              options.page};
     Study study;
     Pictures pictures;
     RunStudy(options, results, picture, study, pictures);

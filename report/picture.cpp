@@ -15,14 +15,16 @@ namespace {
 
 // Sizes in user units of the viewBox, ten to the millimetre of the print.
 constexpr double PerMm = 10;
-constexpr double WideWidths[] = {2400, 3200, 4000};   // tried in turn when labels do not fit
-constexpr double MostWidth = 4000, MostHeight = 2770; // A3 landscape within its margins
-constexpr int MostStrips = 6;
+constexpr int MostStrips = 12;
 constexpr double SideMargin = 220, StripMargin = 240; // room for arrows, supports and labels
 constexpr double CutReach = 50;             // how far a cut mark reaches above and below the truss
 constexpr double StripGap = 30;             // between what one strip and the next take, once drawn
 constexpr double LongestMedianMember = 600; // a tiny truss is drawn no larger
 constexpr double SupportLargest = 70;       // a support's size at the most
+
+// The page's text area in user units: every picture fits it.
+double PageWidth(const Drawing& d) { return d.picture.page.width * PerMm; }
+double PageHeight(const Drawing& d) { return d.picture.page.height * PerMm; }
 
 // The median length of the members in the model's units.
 double MedianLength(const Drawing& d)
@@ -46,7 +48,7 @@ double Scale(const Drawing& d, double widest, double median, double legend)
     if (widest > 0)
         scale = std::min(scale, (d.plan.width - 2 * SideMargin) / widest);
     if (depth > 0)
-        scale = std::min(scale, (MostHeight - HeaderHeight(d) - legend - k * 2 * StripMargin) /
+        scale = std::min(scale, (PageHeight(d) - HeaderHeight(d) - legend - k * 2 * StripMargin) /
                                     (k * depth));
     if (median > 0)
         scale = std::min(scale, LongestMedianMember / median);
@@ -179,14 +181,12 @@ void DrawCuts(Drawing& d)
         }
 }
 
-// The print widths and strip counts tried, in order, until the governing labels fit.
-std::vector<Plan> Plans()
+// The strip counts tried, in order, until the governing labels fit, each across the page.
+std::vector<Plan> Plans(const Drawing& d)
 {
-    std::vector<Plan> plans{{NarrowWidth, 1}};
-    for (const double width : WideWidths)
-        plans.push_back({width, 1});
-    for (int strips = 2; strips <= MostStrips; strips++)
-        plans.push_back({MostWidth, strips});
+    std::vector<Plan> plans;
+    for (int strips = 1; strips <= MostStrips; strips++)
+        plans.push_back({PageWidth(d), strips});
     return plans;
 }
 
@@ -199,7 +199,7 @@ bool ChoosePlan(Drawing& d)
     double lastScale = 0;
     Plan largest = d.plan;
     bool fits = false;
-    for (const Plan plan : Plans()) {
+    for (const Plan plan : Plans(d)) {
         d.plan = plan;
         Arrange(d);
         if (d.scale <= lastScale * 1.05)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "numbers_for_people.h"
+#include "page.h"
 #include "results.h"
 
 #include <ostream>
@@ -28,6 +29,7 @@ struct PictureInfo {
     // supports are drawn, but no loads, reactions or deflected shape (the results' own forces,
     // loads and displacements are not used).
     std::vector<EnvelopeForce> envelope;
+    Page page; // the picture fits its text area
 };
 
 void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture,

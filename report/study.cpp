@@ -54,7 +54,8 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
                               chosen ? ChooseMagnification(c.results) : options.magnify,
                               chosen,
                               Caption(c),
-                              {}};
+                              {},
+                              options.page};
     pictures.Add(picture.file, [&c, picture, &options](std::string& note) {
         return PictureSvg(c.results, picture, options.style, note);
     });
@@ -63,7 +64,7 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
 void EnvelopePicture(Pictures& pictures, const Study& study, const Options& options)
 {
     const Envelope& e = study.envelope;
-    PictureInfo picture{PictureFile(options, "envelope"), 0, false, "", {}};
+    PictureInfo picture{PictureFile(options, "envelope"), 0, false, "", {}, options.page};
     picture.caption = std::string("envelope (") + (e.overCombinations ? "combinations" : "cases") +
                       (study.hasTrain ? " + train)" : ")");
     for (const MemberEnvelope& m : e.members)
