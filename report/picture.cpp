@@ -192,10 +192,13 @@ std::vector<Plan> Plans(const Drawing& d)
 
 // Sketches each plan in turn, which places everything but writes no SVG, and keeps the first
 // whose governing labels fit; else the one that draws the truss largest (the first of equals),
-// with them wherever they go. True when they fit.
-bool ChoosePlan(Drawing& d)
+// with them wherever they go. True when they fit. With `everyForce`, a plan fits only when every
+// force's label fits too, and none is kept where none does.
+bool TryPlans(Drawing& d, bool everyForce)
 {
     d.plansOnly = true;
+    d.everyForce = everyForce;
+    const Plan first = d.plan;
     double lastScale = 0;
     Plan largest = d.plan;
     bool fits = false;
@@ -211,10 +214,13 @@ bool ChoosePlan(Drawing& d)
             break;
         }
     }
-    d.plan = largest;
-    d.plansOnly = false;
+    d.plan = fits || !everyForce ? largest : first;
+    d.plansOnly = d.everyForce = false;
     return fits;
 }
+
+// The first plan that labels every force, else the first that labels the governing ones.
+bool ChoosePlan(Drawing& d) { return TryPlans(d, true) || TryPlans(d, false); }
 
 // Draws the plan with every label placed and counted: where the governing labels no longer find
 // a place clear of the other members (the truss drawn smaller, the strips closer), they go

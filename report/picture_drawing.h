@@ -68,6 +68,7 @@ struct Drawing {
     Scene scene{1, 1};
     Canvas svg, labels;     // the drawing, and the labels written over it
     bool plansOnly = false; // sketching plans: only whether the governing labels fit matters
+    bool everyForce = false; // sketching plans: whether every force's label fits too
     int dropped = 0;        // labels left out for room
     int leftOut = 0;        // parts of the deflected shape or the reactions that cannot be drawn
 };

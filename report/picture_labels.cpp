@@ -147,6 +147,19 @@ bool PlaceGoverning(Drawing& d, bool final)
     return true;
 }
 
+// Whether the other forces all find a place, each where it is free.
+bool EveryForceFits(Drawing& d)
+{
+    const std::vector<Force>& labels = d.forces.labels;
+    for (size_t i = 0; i < labels.size(); i++) {
+        const MemberResult& m = d.r.members[static_cast<size_t>(labels[i].member)];
+        if (!d.governing[i] &&
+            (!Visible(d, m) || !Place(d, ForceLabel(d, labels[i]), m.member, false)))
+            return false;
+    }
+    return true;
+}
+
 // The other forces, the node numbers and the member numbers, each where it is free; those that
 // find no place are counted.
 void PlaceTheRest(Drawing& d)
@@ -176,6 +189,8 @@ bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final
         Place(d, value, -1, true);
     if (!PlaceGoverning(d, final))
         return false;
+    if (d.plansOnly && d.everyForce)
+        return EveryForceFits(d);
     if (d.plansOnly)
         return true; // a plan's sketch only asks whether the governing labels fit
     PlaceTheRest(d);

@@ -193,7 +193,9 @@ def governing_labelled(name, d):
 
 def labels_readable(name, d):
     for member, text in d.force_labels().items():
-        check(re.fullmatch(r"0|\d+(\.\d+)?(e-?\d+)? [TC]", text),
+        # An envelope's label names what governs each of its two values.
+        force = r"\d+(\.\d+)?(e-?\d+)? [TC]"
+        check(re.fullmatch(r"0|%s|%s \w+( / %s \w+)?" % (force, force, force), text),
               "%s: member %d's label %r is a magnitude marked T or C, or 0" % (name, member, text))
     values = [t for t in d.force_labels().values()]
     values += ["".join(e.itertext()) for e in d.root.iter(SVG + "text")
