@@ -17,6 +17,7 @@ namespace {
 constexpr double PerMm = 10;
 constexpr int MostStrips = 12;
 constexpr double SideMargin = 220, StripMargin = 240; // room for arrows, supports and labels
+constexpr double StripRoom = 120; // what most strips take of that, above and below, once closed up
 constexpr double CutReach = 50;             // how far a cut mark reaches above and below the truss
 constexpr double StripGap = 30;             // between what one strip and the next take, once drawn
 constexpr double LongestMedianMember = 600; // a tiny truss is drawn no larger
@@ -48,7 +49,7 @@ double Scale(const Drawing& d, double widest, double median, double legend)
     if (widest > 0)
         scale = std::min(scale, (d.plan.width - 2 * SideMargin) / widest);
     if (depth > 0)
-        scale = std::min(scale, (PageHeight(d) - HeaderHeight(d) - legend - k * 2 * StripMargin) /
+        scale = std::min(scale, (PageHeight(d) - HeaderHeight(d) - legend - k * 2 * StripRoom) /
                                     (k * depth));
     if (median > 0)
         scale = std::min(scale, LongestMedianMember / median);
@@ -269,6 +270,16 @@ void CloseUpStrips(Drawing& d)
     }
 }
 
+// The height the picture takes once its strips are closed up and the margins kept for what is
+// not there are cut off: the header, what the strips take, and the legend.
+double DrawnHeight(const Drawing& d)
+{
+    const double top = d.reach.front().x, bottom = d.reach.back().y - d.raise.back();
+    if (!(top <= bottom))
+        return d.height;
+    return HeaderHeight(d) + 20 + (bottom - top) + 20 + LegendHeight(d);
+}
+
 } // namespace
 
 std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style,
@@ -281,8 +292,15 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
     // Every drawing before the last one only finds where things go, and writes nothing.
     d.svg.sketch = d.labels.sketch = true;
     bool fits = ChoosePlan(d);
-    DrawWithinSides(d, fits);
-    CloseUpStrips(d);
+    for (int tries = 0;; tries++) {
+        d.raise.clear(); // the strips are laid out apart again, then closed up afresh
+        DrawWithinSides(d, fits);
+        CloseUpStrips(d);
+        const double height = DrawnHeight(d);
+        if (height <= PageHeight(d) || tries == 3)
+            break;
+        d.shrink *= std::max(0.5, PageHeight(d) / height - 0.02);
+    }
     d.svg.sketch = d.labels.sketch = false;
     DrawAll(d, fits);
     DrawCuts(d);
