@@ -17,7 +17,7 @@ namespace {
 constexpr double PerMm = 10;
 constexpr int MostStrips = 12;
 constexpr double SideMargin = 220, StripMargin = 240; // room for arrows, supports and labels
-constexpr double StripRoom = 120; // what most strips take of that, above and below, once closed up
+constexpr double StripRoom = 150; // what most strips take of that, above and below, once closed up
 constexpr double CutReach = 50;             // how far a cut mark reaches above and below the truss
 constexpr double StripGap = 30;             // between what one strip and the next take, once drawn
 constexpr double LongestMedianMember = 600; // a tiny truss is drawn no larger
@@ -270,14 +270,13 @@ void CloseUpStrips(Drawing& d)
     }
 }
 
-// The height the picture takes once its strips are closed up and the margins kept for what is
-// not there are cut off: the header, what the strips take, and the legend.
+// The height of the picture as drawn, once the margins kept for what is not there are cut off:
+// the header, what the strips take, and the legend.
 double DrawnHeight(const Drawing& d)
 {
-    const double top = d.reach.front().x, bottom = d.reach.back().y - d.raise.back();
-    if (!(top <= bottom))
-        return d.height;
-    return HeaderHeight(d) + 20 + (bottom - top) + 20 + LegendHeight(d);
+    const std::vector<double> extent = d.scene.Extent();
+    return HeaderHeight(d) + 20 + (std::min(d.legendTop, extent[3] + 20) - extent[1]) +
+           LegendHeight(d);
 }
 
 } // namespace
@@ -294,16 +293,19 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
     bool fits = ChoosePlan(d);
     for (int tries = 0;; tries++) {
         d.raise.clear(); // the strips are laid out apart again, then closed up afresh
+        d.svg.sketch = d.labels.sketch = true;
         DrawWithinSides(d, fits);
         CloseUpStrips(d);
+        d.svg.sketch = d.labels.sketch = false;
+        DrawAll(d, fits);
+        DrawCuts(d);
         const double height = DrawnHeight(d);
-        if (height <= PageHeight(d) || tries == 3)
+        if (height <= PageHeight(d) || tries == 5)
             break;
-        d.shrink *= std::max(0.5, PageHeight(d) / height - 0.02);
+        // The truss's strips are what shrink: the header and the legend keep their size.
+        const double fixed = HeaderHeight(d) + LegendHeight(d) + 40;
+        d.shrink *= std::clamp((PageHeight(d) - fixed) / (height - fixed) - 0.01, 0.5, 0.99);
     }
-    d.svg.sketch = d.labels.sketch = false;
-    DrawAll(d, fits);
-    DrawCuts(d);
     // The drawing is moved to just below the header, and the legend to just below the drawing:
     // the margins kept for arrows and labels that are not there are cut off.
     const std::vector<double> extent = d.scene.Extent();

@@ -10,8 +10,8 @@ namespace {
 // Text along a member reads from left to right, or upwards.
 Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
 
-// Places beside a member, at its middle first, then nearer either end, on the side `first`
-// first, then a row further out.
+// Places beside a member, at its middle first, then nearer either end and nearer still, on the
+// side `first` first, then a row further out.
 std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::string& text,
                         double size, double gap, double first, bool framed)
 {
@@ -21,7 +21,7 @@ std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::stri
     const double h = 0.5 * size + (framed ? 0.25 * size : 0.1 * size);
     std::vector<Box> boxes;
     for (const double row : {0.0, 1.0})
-        for (const double t : {0.5, 0.3, 0.7})
+        for (const double t : {0.5, 0.3, 0.7, 0.15, 0.85})
             for (const double s : {first, -first}) {
                 const double offset = bar + gap + h + row * 2.2 * h;
                 Box b = TextBox(p + t * (q - p) + s * offset * n, u, text, size);
@@ -147,16 +147,58 @@ bool PlaceGoverning(Drawing& d, bool final)
     return true;
 }
 
+// A force label that finds no place beside its member: further out, clear of every other
+// member, with a short leader line from the member to it. False when none is free either.
+bool PlaceWithLeader(Drawing& d, const Force& f)
+{
+    const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
+    PendingLabel label = ForceLabel(d, f);
+    const Pt p = End(d, m, 0), q = End(d, m, 1);
+    const Pt u = Reading(Unit(q - p)), n = Normal(u);
+    const double first = Outside(d, m);
+    std::vector<Pt> feet;
+    label.candidates.clear();
+    // Across the member first, then straight up or down the page, out of the truss.
+    for (const Pt across : {first * n, Pt{0, -1}, Pt{0, 1}})
+        for (const double row : {2.0, 3.0, 4.0, 5.0})
+            for (const double t : {0.5, 0.3, 0.7})
+                for (const double s : {1.0, -1.0}) {
+                    const Pt foot = p + t * (q - p);
+                    const Box b = TextBox(foot + s * row * 1.3 * LabelSize * across,
+                                          across.x == 0 ? Pt{1, 0} : u, f.text, LabelSize);
+                    label.candidates.push_back(b);
+                    feet.push_back(foot);
+                }
+    const int chosen = d.scene.FirstFree(label.candidates, m.member, true);
+    if (chosen < 0)
+        return false;
+    const Box& b = label.candidates[static_cast<size_t>(chosen)];
+    const Pt foot = feet[static_cast<size_t>(chosen)];
+    const Pt toward = Unit(b.c - foot);
+    const Pt end = b.c - (b.hh + 1) * toward;
+    Take(d, label.strip, {0.5 * (foot + end), Unit(end - foot), Length(end - foot) / 2, 1},
+         m.member, true);
+    Take(d, label.strip, b);
+    Line(d.labels, foot, end, "#707070", 1.2, " class=\"leader\"");
+    Label(d.labels, b, label.text);
+    return true;
+}
+
+// A force that is not governing, beside its member where it is free, else at a leader's end.
+bool PlaceForce(Drawing& d, const Force& f)
+{
+    const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
+    return Visible(d, m) &&
+           (Place(d, ForceLabel(d, f), m.member, false) || PlaceWithLeader(d, f));
+}
+
 // Whether the other forces all find a place, each where it is free.
 bool EveryForceFits(Drawing& d)
 {
     const std::vector<Force>& labels = d.forces.labels;
-    for (size_t i = 0; i < labels.size(); i++) {
-        const MemberResult& m = d.r.members[static_cast<size_t>(labels[i].member)];
-        if (!d.governing[i] &&
-            (!Visible(d, m) || !Place(d, ForceLabel(d, labels[i]), m.member, false)))
+    for (size_t i = 0; i < labels.size(); i++)
+        if (!d.governing[i] && !PlaceForce(d, labels[i]))
             return false;
-    }
     return true;
 }
 
@@ -165,12 +207,9 @@ bool EveryForceFits(Drawing& d)
 void PlaceTheRest(Drawing& d)
 {
     const std::vector<Force>& labels = d.forces.labels;
-    for (size_t i = 0; i < labels.size(); i++) {
-        const MemberResult& m = d.r.members[static_cast<size_t>(labels[i].member)];
-        if (!d.governing[i] &&
-            (!Visible(d, m) || !Place(d, ForceLabel(d, labels[i]), m.member, false)))
+    for (size_t i = 0; i < labels.size(); i++)
+        if (!d.governing[i] && !PlaceForce(d, labels[i]))
             d.dropped++;
-    }
     for (size_t s = 0; s < d.strips.size(); s++)
         for (const NodeResult& n : d.r.nodes)
             if (d.shown[s][static_cast<size_t>(n.node)] &&
