@@ -128,7 +128,9 @@ void PlaceMembers(Drawing& d)
 // supports, where every strip, node and member goes; and clears what an earlier layout drew.
 void Arrange(Drawing& d)
 {
-    const std::vector<double> cuts = Cuts(d.r, d.model, d.plan.strips);
+    if (d.cuts.size() != static_cast<size_t>(d.plan.strips) + 1)
+        d.cuts = Cuts(d.r, d.model, d.plan.strips); // laid out again and again for one plan
+    const std::vector<double>& cuts = d.cuts;
     double widest = 0;
     for (size_t i = 0; i + 1 < cuts.size(); i++)
         widest = std::max(widest, cuts[i + 1] - cuts[i]);
@@ -192,36 +194,44 @@ std::vector<Plan> Plans(const Drawing& d)
 }
 
 // Sketches each plan in turn, which places everything but writes no SVG, and keeps the first
-// whose governing labels fit; else the one that draws the truss largest (the first of equals),
-// with them wherever they go. True when they fit. With `everyForce`, a plan fits only when every
-// force's label fits too, and none is kept where none does.
-bool TryPlans(Drawing& d, bool everyForce)
+// whose every force's label fits; else the first whose governing labels fit, once a few plans
+// after it do no better; else the one that draws the truss largest (the first of equals), with
+// them wherever they go. True when the governing labels fit.
+bool ChoosePlan(Drawing& d)
 {
-    d.plansOnly = true;
-    d.everyForce = everyForce;
-    const Plan first = d.plan;
+    constexpr int MorePlans = 3; // tried for every force after the governing labels fit
+    d.plansOnly = d.everyForce = true;
     double lastScale = 0;
-    Plan largest = d.plan;
-    bool fits = false;
+    Plan largest = d.plan, governed = d.plan;
+    int after = -1; // plans tried since the governing labels first fitted
     for (const Plan plan : Plans(d)) {
         d.plan = plan;
         Arrange(d);
+        if (d.scale < lastScale)
+            break; // the page's height limits it: more strips only draw it smaller
         if (d.scale <= lastScale * 1.05)
             continue; // no larger than a plan that did not fit
         lastScale = d.scale;
         largest = plan;
+        d.allPlaced = false;
         if (Draw(d, false)) {
-            fits = true;
-            break;
+            if (d.allPlaced) {
+                governed = plan;
+                after = 0;
+                break;
+            }
+            if (after < 0) {
+                governed = plan;
+                after = 0;
+            }
         }
+        if (after >= 0 && ++after > MorePlans)
+            break;
     }
-    d.plan = fits || !everyForce ? largest : first;
+    d.plan = after >= 0 ? governed : largest;
     d.plansOnly = d.everyForce = false;
-    return fits;
+    return after >= 0;
 }
-
-// The first plan that labels every force, else the first that labels the governing ones.
-bool ChoosePlan(Drawing& d) { return TryPlans(d, true) || TryPlans(d, false); }
 
 // Draws the plan with every label placed and counted: where the governing labels no longer find
 // a place clear of the other members (the truss drawn smaller, the strips closer), they go

@@ -56,6 +56,7 @@ struct Drawing {
     Plan plan{NarrowWidth, 1};
     double shrink = 1; // of the scale, where arrows or labels would run off the sides
     double scale = 1, height = 0, supportSize = SupportSmallest, legendTop = 0;
+    std::vector<double> cuts; // where the strips of the plan begin and end, in the model
     std::vector<Strip> strips;
     std::vector<double> raise;            // per strip: how far it is drawn above its band
     std::vector<Pt> reach;                // per strip: the top and bottom (x, y) of what it draws
@@ -69,6 +70,7 @@ struct Drawing {
     Canvas svg, labels;     // the drawing, and the labels written over it
     bool plansOnly = false; // sketching plans: only whether the governing labels fit matters
     bool everyForce = false; // sketching plans: whether every force's label fits too
+    bool allPlaced = false;  // the sketch found room for every force's label
     int dropped = 0;        // labels left out for room
     int leftOut = 0;        // parts of the deflected shape or the reactions that cannot be drawn
 };

@@ -10,8 +10,8 @@ namespace {
 // Text along a member reads from left to right, or upwards.
 Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
 
-// Places beside a member, at its middle first, then nearer either end and nearer still, on the
-// side `first` first, then a row further out.
+// Places beside a member, at its middle first, then nearer either end, on the side `first`
+// first, then a row further out.
 std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::string& text,
                         double size, double gap, double first, bool framed)
 {
@@ -21,7 +21,7 @@ std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::stri
     const double h = 0.5 * size + (framed ? 0.25 * size : 0.1 * size);
     std::vector<Box> boxes;
     for (const double row : {0.0, 1.0})
-        for (const double t : {0.5, 0.3, 0.7, 0.15, 0.85})
+        for (const double t : {0.5, 0.3, 0.7})
             for (const double s : {first, -first}) {
                 const double offset = bar + gap + h + row * 2.2 * h;
                 Box b = TextBox(p + t * (q - p) + s * offset * n, u, text, size);
@@ -158,17 +158,19 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
     const double first = Outside(d, m);
     std::vector<Pt> feet;
     label.candidates.clear();
-    // Across the member first, then straight up or down the page, out of the truss.
-    for (const Pt across : {first * n, Pt{0, -1}, Pt{0, 1}})
-        for (const double row : {2.0, 3.0, 4.0, 5.0})
-            for (const double t : {0.5, 0.3, 0.7})
-                for (const double s : {1.0, -1.0}) {
-                    const Pt foot = p + t * (q - p);
-                    const Box b = TextBox(foot + s * row * 1.3 * LabelSize * across,
-                                          across.x == 0 ? Pt{1, 0} : u, f.text, LabelSize);
-                    label.candidates.push_back(b);
-                    feet.push_back(foot);
-                }
+    const auto candidate = [&](Pt foot, Pt at, Pt along) {
+        label.candidates.push_back(TextBox(at, along, f.text, LabelSize));
+        feet.push_back(foot);
+    };
+    // Across the member first, then straight up or down the page from its middle.
+    for (const double row : {2.0, 3.0, 4.0})
+        for (const double t : {0.5, 0.3, 0.7})
+            for (const double s : {first, -first})
+                candidate(p + t * (q - p), p + t * (q - p) + s * row * 1.3 * LabelSize * n, u);
+    const Pt middle = 0.5 * (p + q);
+    for (const double row : {2.0, 3.0, 4.0, 5.0})
+        for (const double s : {-1.0, 1.0})
+            candidate(middle, middle + Pt{0, s * row * 1.3 * LabelSize}, {1, 0});
     const int chosen = d.scene.FirstFree(label.candidates, m.member, true);
     if (chosen < 0)
         return false;
@@ -229,7 +231,7 @@ bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final
     if (!PlaceGoverning(d, final))
         return false;
     if (d.plansOnly && d.everyForce)
-        return EveryForceFits(d);
+        d.allPlaced = EveryForceFits(d);
     if (d.plansOnly)
         return true; // a plan's sketch only asks whether the governing labels fit
     PlaceTheRest(d);

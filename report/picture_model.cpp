@@ -153,21 +153,24 @@ std::vector<double> Cuts(const Results& r, const Model& m, int count)
         xs.push_back(p.x);
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    // How many members cross each node's x: counted once for every cut of every plan.
+    std::vector<int> crossing(xs.size(), 0);
+    for (size_t k = 0; k < xs.size(); k++)
+        for (const MemberResult& mr : r.members) {
+            const double a = m.at[static_cast<size_t>(mr.end[0])].x;
+            const double b = m.at[static_cast<size_t>(mr.end[1])].x;
+            crossing[k] += std::min(a, b) < xs[k] && xs[k] < std::max(a, b);
+        }
     std::vector<double> cuts{m.x0};
     const double width = m.x1 - m.x0;
     for (int i = 1; i < count; i++) {
         const double target = m.x0 + width * i / count;
         double best = target, bestScore = HUGE_VAL;
-        for (const double x : xs) {
+        for (size_t k = 0; k < xs.size(); k++) {
+            const double x = xs[k];
             if (x <= cuts.back())
                 continue;
-            int crossing = 0;
-            for (const MemberResult& mr : r.members) {
-                const double a = m.at[static_cast<size_t>(mr.end[0])].x;
-                const double b = m.at[static_cast<size_t>(mr.end[1])].x;
-                crossing += std::min(a, b) < x && x < std::max(a, b);
-            }
-            const double score = crossing * 0.5 * width / count + std::fabs(x - target);
+            const double score = crossing[k] * 0.5 * width / count + std::fabs(x - target);
             if (score < bestScore) {
                 bestScore = score;
                 best = x;
