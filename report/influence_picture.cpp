@@ -267,17 +267,18 @@ std::string Ordinate(const Frame& s, size_t i, double v, double base, int member
                                       : "#505050") +
                              "\"";
     const std::string halo = " fill=\"#fff\" stroke=\"#fff\" stroke-width=\"0.5\"";
+    const std::string value = Value(v);
     if (s.upright) {
         const double ty = up ? y - 0.5 : y + 0.5 + 0.75 * OrdinateSize;
-        return TextAt(x, ty, OrdinateSize, "middle", Value(v), halo) +
-               TextAt(x, ty, OrdinateSize, "middle", Value(v), data);
+        return TextAt(x, ty, OrdinateSize, "middle", value, halo) +
+               TextAt(x, ty, OrdinateSize, "middle", value, data);
     }
     const double tx = x + 0.35 * OrdinateSize, ty = up ? y - 0.6 : y + 0.6;
     const auto text = [&](const std::string& extra) {
         return "<text x=\"" + Mm(tx) + "\" y=\"" + Mm(ty) + "\" font-size=\"" +
                Mm(OrdinateSize) + "\" text-anchor=\"" + (up ? "start" : "end") +
                "\" transform=\"rotate(-90 " + Mm(tx) + " " + Mm(ty) + ")\"" + extra + ">" +
-               XmlText(Value(v)) + "</text>\n";
+               XmlText(value) + "</text>\n";
     };
     return text(halo) + text(data);
 }

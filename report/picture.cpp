@@ -8,6 +8,7 @@
 #include "texts.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -194,16 +195,18 @@ std::vector<Plan> Plans(const Drawing& d)
 }
 
 // Sketches each plan in turn, which places everything but writes no SVG, and keeps the first
-// whose every force's label fits; else the first whose governing labels fit, once a few plans
-// after it do no better; else the one that draws the truss largest (the first of equals), with
-// them wherever they go. True when the governing labels fit.
+// whose every force's label fits; else, of the plans whose governing labels fit, the one that
+// leaves out fewest forces, once a few plans after the first do no better; else the one that
+// draws the truss largest (the first of equals), with them wherever they go. True when the
+// governing labels fit.
 bool ChoosePlan(Drawing& d)
 {
     constexpr int MorePlans = 3; // tried for every force after the governing labels fit
     d.plansOnly = d.everyForce = true;
     double lastScale = 0;
     Plan largest = d.plan, governed = d.plan;
-    int after = -1; // plans tried since the governing labels first fitted
+    int after = -1;                // plans tried since the governing labels first fitted
+    int fewest = INT_MAX;          // forces without room beside their members in the plan kept
     for (const Plan plan : Plans(d)) {
         d.plan = plan;
         Arrange(d);
@@ -213,17 +216,15 @@ bool ChoosePlan(Drawing& d)
             continue; // no larger than a plan that did not fit
         lastScale = d.scale;
         largest = plan;
-        d.allPlaced = false;
+        d.forcesLeftOut = fewest; // counted no further: the plan would not be kept
         if (Draw(d, false)) {
-            if (d.allPlaced) {
+            if (d.forcesLeftOut < fewest) {
+                fewest = d.forcesLeftOut;
                 governed = plan;
-                after = 0;
+            }
+            after = std::max(after, 0);
+            if (fewest == 0)
                 break;
-            }
-            if (after < 0) {
-                governed = plan;
-                after = 0;
-            }
         }
         if (after >= 0 && ++after > MorePlans)
             break;

@@ -70,7 +70,7 @@ struct Drawing {
     Canvas svg, labels;     // the drawing, and the labels written over it
     bool plansOnly = false; // sketching plans: only whether the governing labels fit matters
     bool everyForce = false; // sketching plans: whether every force's label fits too
-    bool allPlaced = false;  // the sketch found room for every force's label
+    int forcesLeftOut = 0;   // the sketch found no room for these forces' labels
     int dropped = 0;        // labels left out for room
     int leftOut = 0;        // parts of the deflected shape or the reactions that cannot be drawn
 };

@@ -10,8 +10,8 @@ namespace {
 // Text along a member reads from left to right, or upwards.
 Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
 
-// Places beside a member, at its middle first, then nearer either end, on the side `first`
-// first, then a row further out.
+// Places beside a member, at its middle first, then nearer either end and nearer still, on the
+// side `first` first, then a row further out.
 std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::string& text,
                         double size, double gap, double first, bool framed)
 {
@@ -162,15 +162,17 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
         label.candidates.push_back(TextBox(at, along, f.text, LabelSize));
         feet.push_back(foot);
     };
-    // Across the member first, then straight up or down the page from its middle.
+    // Across the member first, then straight up or down the page.
     for (const double row : {2.0, 3.0, 4.0})
         for (const double t : {0.5, 0.3, 0.7})
             for (const double s : {first, -first})
                 candidate(p + t * (q - p), p + t * (q - p) + s * row * 1.3 * LabelSize * n, u);
-    const Pt middle = 0.5 * (p + q);
-    for (const double row : {2.0, 3.0, 4.0, 5.0})
-        for (const double s : {-1.0, 1.0})
-            candidate(middle, middle + Pt{0, s * row * 1.3 * LabelSize}, {1, 0});
+    for (const double row : {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0})
+        for (const double t : {0.5, 0.25, 0.75})
+            for (const double s : {-1.0, 1.0}) {
+                const Pt foot = p + t * (q - p);
+                candidate(foot, foot + Pt{0, s * row * 1.3 * LabelSize}, {1, 0});
+            }
     const int chosen = d.scene.FirstFree(label.candidates, m.member, true);
     if (chosen < 0)
         return false;
@@ -186,31 +188,35 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
     return true;
 }
 
-// A force that is not governing, beside its member where it is free, else at a leader's end.
-bool PlaceForce(Drawing& d, const Force& f)
+// A force that is not governing, beside its member where it is clear of every other member,
+// else, with `leader`, at a leader's end.
+bool PlaceForce(Drawing& d, const Force& f, bool leader)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
-    return Visible(d, m) &&
-           (Place(d, ForceLabel(d, f), m.member, false) || PlaceWithLeader(d, f));
+    return Visible(d, m) && (Place(d, ForceLabel(d, f), m.member, false, true) ||
+                             (leader && PlaceWithLeader(d, f)));
 }
 
-// Whether the other forces all find a place, each where it is free.
-bool EveryForceFits(Drawing& d)
+// How many of the other forces find no place beside their members, counted up to
+// d.forcesLeftOut (the fewest of the plans before): a plan's sketch counts them, and leaves the
+// leader lines to the drawing.
+int ForcesLeftOut(Drawing& d)
 {
     const std::vector<Force>& labels = d.forces.labels;
-    for (size_t i = 0; i < labels.size(); i++)
-        if (!d.governing[i] && !PlaceForce(d, labels[i]))
-            return false;
-    return true;
+    int missing = 0;
+    for (size_t i = 0; i < labels.size() && missing < d.forcesLeftOut; i++)
+        missing += !d.governing[i] && !PlaceForce(d, labels[i], false);
+    return missing;
 }
 
 // The other forces, the node numbers and the member numbers, each where it is free; those that
-// find no place are counted.
+// find no place are counted. Leader lines are drawn only in the drawing itself: a sketch only
+// finds how far the strips reach, and what they leave room for.
 void PlaceTheRest(Drawing& d)
 {
     const std::vector<Force>& labels = d.forces.labels;
     for (size_t i = 0; i < labels.size(); i++)
-        if (!d.governing[i] && !PlaceForce(d, labels[i]))
+        if (!d.governing[i] && !PlaceForce(d, labels[i], !d.labels.sketch))
             d.dropped++;
     for (size_t s = 0; s < d.strips.size(); s++)
         for (const NodeResult& n : d.r.nodes)
@@ -231,7 +237,7 @@ bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final
     if (!PlaceGoverning(d, final))
         return false;
     if (d.plansOnly && d.everyForce)
-        d.allPlaced = EveryForceFits(d);
+        d.forcesLeftOut = ForcesLeftOut(d);
     if (d.plansOnly)
         return true; // a plan's sketch only asks whether the governing labels fit
     PlaceTheRest(d);
