@@ -194,44 +194,54 @@ std::vector<Plan> Plans(const Drawing& d)
     return plans;
 }
 
-// Sketches each plan in turn, which places everything but writes no SVG, and keeps the first
-// whose every force's label fits; else, of the plans whose governing labels fit, the one that
-// leaves out fewest forces, once a few plans after the first do no better; else the one that
-// draws the truss largest (the first of equals), with them wherever they go. True when the
-// governing labels fit.
-bool ChoosePlan(Drawing& d)
+// Sketches the plan: whether its governing labels fit, and how many other forces find no room
+// beside their members, counted up to `limit`.
+bool Sketch(Drawing& d, Plan plan, int limit, int& leftOut)
 {
-    constexpr int MorePlans = 3; // tried for every force after the governing labels fit
-    d.plansOnly = d.everyForce = true;
+    d.plan = plan;
+    d.forcesLeftOut = limit;
+    const bool fits = Draw(d, false);
+    leftOut = d.forcesLeftOut;
+    return fits;
+}
+
+// The plans worth sketching, in order: each draws the truss notably larger than the one before,
+// up to where the page's height limits it (more strips then only draw it smaller).
+std::vector<Plan> LargerPlans(Drawing& d)
+{
+    std::vector<Plan> larger;
     double lastScale = 0;
-    Plan largest = d.plan, governed = d.plan;
-    int after = -1;                // plans tried since the governing labels first fitted
-    int fewest = INT_MAX;          // forces without room beside their members in the plan kept
     for (const Plan plan : Plans(d)) {
         d.plan = plan;
         Arrange(d);
         if (d.scale < lastScale)
-            break; // the page's height limits it: more strips only draw it smaller
-        if (d.scale <= lastScale * 1.05)
-            continue; // no larger than a plan that did not fit
-        lastScale = d.scale;
-        largest = plan;
-        d.forcesLeftOut = fewest; // counted no further: the plan would not be kept
-        if (Draw(d, false)) {
-            if (d.forcesLeftOut < fewest) {
-                fewest = d.forcesLeftOut;
-                governed = plan;
-            }
-            after = std::max(after, 0);
-            if (fewest == 0)
-                break;
-        }
-        if (after >= 0 && ++after > MorePlans)
             break;
+        if (d.scale > lastScale * 1.05) {
+            larger.push_back(plan);
+            lastScale = d.scale;
+        }
     }
-    d.plan = after >= 0 ? governed : largest;
+    return larger;
+}
+
+// Chooses the plan, sketching as few as it can: the one that draws the truss largest, or, where
+// it gives every force's label room beside its member, the first of the plans before it that
+// still does. True when the governing labels fit.
+bool ChoosePlan(Drawing& d)
+{
+    d.plansOnly = d.everyForce = true;
+    std::vector<Plan> plans = LargerPlans(d);
+    if (plans.empty())
+        plans.push_back(Plans(d).front());
+    size_t chosen = plans.size() - 1;
+    int leftOut = 0;
+    bool fits = Sketch(d, plans[chosen], INT_MAX, leftOut);
+    if (fits && leftOut == 0)
+        while (chosen > 0 && Sketch(d, plans[chosen - 1], 1, leftOut) && leftOut == 0)
+            chosen--;
+    d.plan = plans[chosen];
     d.plansOnly = d.everyForce = false;
-    return after >= 0;
+    return fits;
 }
 
 // Draws the plan with every label placed and counted: where the governing labels no longer find
