@@ -570,6 +570,24 @@ def output_refusals(report_bin):
         shutil.rmtree(elsewhere)
 
 
+def page_refusals(report_bin):
+    """A --page that names no paper, or no orientation, is bad usage and writes nothing."""
+    folder = tempfile.mkdtemp(prefix="planetruss-report-picture-")
+    try:
+        for name, text in TRIANGLE.items():
+            with open(os.path.join(folder, name), "w") as out:
+                out.write(text)
+        for page in ("A5", "a4", "A4,upright", "A4,", "letter,portrait,landscape", ""):
+            run = subprocess.run([report_bin, "--page", page, folder], capture_output=True,
+                                 text=True)
+            check(run.returncode == 2 and "--page" in run.stderr and run.stdout == "",
+                  "--page %r is refused with status 2: %d %r" % (page, run.returncode,
+                                                                 run.stderr))
+        check(sorted(os.listdir(folder)) == sorted(INPUTS), "a bad --page writes nothing")
+    finally:
+        shutil.rmtree(folder)
+
+
 def main():
     global EXAMPLES
     if len(sys.argv) != 3:
@@ -591,6 +609,7 @@ def main():
 
     units_everywhere(report_bin)
     output_refusals(report_bin)
+    page_refusals(report_bin)
     print("%d failures" % len(failures))
     if failures:
         return 1
