@@ -10,12 +10,12 @@ namespace {
 
 // Sizes in millimetres at the print size.
 constexpr double KeyLeft = 2, KeyWidth = 30, KeyHeight = 12; // the truss key of a strip
-constexpr double AxisGap = 13;       // from the key to the ordinate axis, for the tick labels
-constexpr double Right = 4;          // the plot ends this far from the right edge
-constexpr double Header = 21;        // the title and the legend
-constexpr double Footer = 11;        // the path nodes and the distance along the path
-constexpr double LargestPlot = 20;   // the largest range of ordinates drawn this high
-constexpr double StripGap = 3;       // between what two strips take
+constexpr double AxisGap = 13;     // from the key to the ordinate axis, for the tick labels
+constexpr double Right = 4;        // the plot ends this far from the right edge
+constexpr double Header = 21;      // the title and the legend
+constexpr double Footer = 11;      // the path nodes and the distance along the path
+constexpr double LargestPlot = 20; // the largest range of ordinates drawn this high
+constexpr double StripGap = 3;     // between what two strips take
 constexpr double TitleSize = 3.4, TextSize = 2.6, SmallSize = 2.3; // 9.6, 7.4 and 6.5 pt
 constexpr double OrdinateSize = 1.9; // 5.4 pt, the least any text is drawn at
 constexpr double LabelRoom = 6;      // at least this between two node numbers
@@ -109,13 +109,13 @@ double TickStep(double range)
 // the ordinates are written.
 struct Frame {
     const Influence& f;
-    double width;       // of the page's text area
-    double plotLeft;    // the ordinate axis
-    double along;       // millimetres per unit of distance along the path
-    double scale;       // millimetres per unit of ordinate, the same in every strip
-    double step;        // between two ticks of the ordinate axis
-    bool upright;       // the ordinates written across (true) or up the page
-    double room;        // that the ordinates take above or below the line
+    double width;    // of the page's text area
+    double plotLeft; // the ordinate axis
+    double along;    // millimetres per unit of distance along the path
+    double scale;    // millimetres per unit of ordinate, the same in every strip
+    double step;     // between two ticks of the ordinate axis
+    bool upright;    // the ordinates written across (true) or up the page
+    double room;     // that the ordinates take above or below the line
     double X(size_t i) const { return plotLeft + 2 + f.position[i] * along; }
 };
 
@@ -123,8 +123,8 @@ Frame MakeFrame(const Influence& f, double width)
 {
     Frame s{f, width, KeyLeft + KeyWidth + AxisGap, 0, 0, 1, true, 0};
     const double plot = width - Right - s.plotLeft - 2;
-    s.along = f.position.back() > 0 && std::isfinite(f.position.back()) ? plot / f.position.back()
-                                                                         : 0;
+    s.along =
+        f.position.back() > 0 && std::isfinite(f.position.back()) ? plot / f.position.back() : 0;
     double range = 0;
     for (const int m : f.drawn) {
         const size_t member = static_cast<size_t>(m);
@@ -207,7 +207,8 @@ std::string Key(const Influence& f, size_t member, double top)
     }
     const auto [ax, ay] = at(f.ends[member].first);
     const auto [bx, by] = at(f.ends[member].second);
-    svg += LineAt(ax, ay, bx, by, LineColour, 0.7, " class=\"key-member\" stroke-linecap=\"round\"");
+    svg +=
+        LineAt(ax, ay, bx, by, LineColour, 0.7, " class=\"key-member\" stroke-linecap=\"round\"");
     return svg + "</g>\n";
 }
 
@@ -275,10 +276,9 @@ std::string Ordinate(const Frame& s, size_t i, double v, double base, int member
     }
     const double tx = x + 0.35 * OrdinateSize, ty = up ? y - 0.6 : y + 0.6;
     const auto text = [&](const std::string& extra) {
-        return "<text x=\"" + Mm(tx) + "\" y=\"" + Mm(ty) + "\" font-size=\"" +
-               Mm(OrdinateSize) + "\" text-anchor=\"" + (up ? "start" : "end") +
-               "\" transform=\"rotate(-90 " + Mm(tx) + " " + Mm(ty) + ")\"" + extra + ">" +
-               XmlText(value) + "</text>\n";
+        return "<text x=\"" + Mm(tx) + "\" y=\"" + Mm(ty) + "\" font-size=\"" + Mm(OrdinateSize) +
+               "\" text-anchor=\"" + (up ? "start" : "end") + "\" transform=\"rotate(-90 " +
+               Mm(tx) + " " + Mm(ty) + ")\"" + extra + ">" + XmlText(value) + "</text>\n";
     };
     return text(halo) + text(data);
 }
@@ -383,23 +383,22 @@ std::string PageHeader(const Frame& s, const std::string& folder, size_t page, s
     std::string svg = "<defs><pattern id=\"hatch\" patternUnits=\"userSpaceOnUse\" width=\"1.2\" "
                       "height=\"1.2\" patternTransform=\"rotate(45)\"><rect width=\"1.2\" "
                       "height=\"1.2\" fill=\"" +
-                      std::string(CompressionColour) + "\" fill-opacity=\"0.15\"/>" + "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1.2\" stroke=\"" +
-                      CompressionColour + "\" stroke-width=\"0.4\"/></pattern></defs>\n";
-    const std::string of = pages > 1 ? " (page " + std::to_string(page + 1) + " of " +
-                                           std::to_string(pages) + ")"
-                                     : "";
+                      std::string(CompressionColour) + "\" fill-opacity=\"0.15\"/>" +
+                      "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1.2\" stroke=\"" + CompressionColour +
+                      "\" stroke-width=\"0.4\"/></pattern></defs>\n";
+    const std::string of =
+        pages > 1 ? " (page " + std::to_string(page + 1) + " of " + std::to_string(pages) + ")"
+                  : "";
     const size_t room = static_cast<size_t>(s.width / (0.62 * TitleSize)) - of.size();
-    svg += TextAt(KeyLeft, 5.5, TitleSize, "start",
-                  Shortened(FolderName(folder) + ": influence lines along the path " + f.pathText,
-                            room) +
-                      of,
-                  " font-weight=\"bold\"");
+    svg += TextAt(
+        KeyLeft, 5.5, TitleSize, "start",
+        Shortened(FolderName(folder) + ": influence lines along the path " + f.pathText, room) + of,
+        " font-weight=\"bold\"");
     const std::string load = G(f.load, 6) + " in " + DirectionName(f.direction);
-    svg += Swatch(KeyLeft, 11.5,
-                  std::string("fill=\"") + TensionColour + "\" fill-opacity=\"0.3\"",
+    svg += Swatch(KeyLeft, 11.5, std::string("fill=\"") + TensionColour + "\" fill-opacity=\"0.3\"",
                   TensionColour, "tension +");
-    svg += Swatch(KeyLeft + 24, 11.5, "fill=\"url(#hatch)\"", CompressionColour,
-                  "compression \u2212");
+    svg +=
+        Swatch(KeyLeft + 24, 11.5, "fill=\"url(#hatch)\"", CompressionColour, "compression \u2212");
     svg += "<circle cx=\"" + Mm(KeyLeft + 56) + "\" cy=\"" + Mm(10.6) +
            "\" r=\"0.7\" fill=\"#fff\" stroke=\"" + LineColour + "\" stroke-width=\"0.3\"/>\n";
     svg += TextAt(KeyLeft + 58, 11.5, TextSize, "start", "zero crossing");

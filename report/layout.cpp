@@ -177,7 +177,7 @@ Scene::Clear Scene::Clearance(const Box& b, int own, Clear stop) const
                                static_cast<size_t>(c)];
                  l >= 0; l = links[static_cast<size_t>(l)].next) {
                 const Item& item = items[static_cast<size_t>(links[static_cast<size_t>(l)].item)];
-                const Clear worse = item.owner == -1 ? Clear::Not
+                const Clear worse = item.owner == -1    ? Clear::Not
                                     : item.owner == own ? Clear::OfBars
                                     : item.faint        ? Clear::OfMembers
                                                         : Clear::OfOthers;

@@ -32,12 +32,9 @@ int main(int argc, char** argv)
     CheckPath(options.study);
     const Results results = GatherResults(options.folder);
     const bool chosen = options.magnify < 0;
-    const PictureInfo picture{options.picture,
-                              chosen ? ChooseMagnification(results) : options.magnify,
-                              chosen,
-                              "",
-                              {},
-                              options.page};
+    const PictureInfo picture{
+        options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {},
+        options.page};
     Study study;
     Pictures pictures;
     RunStudy(options, results, picture, study, pictures);

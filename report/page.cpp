@@ -23,7 +23,6 @@ bool ReadPage(const std::string& text, Page& page)
     for (const Paper& p : Papers)
         if (paper == p.name) {
             const bool landscape = turn == "landscape";
-            page.name = paper + "," + turn;
             page.width = (landscape ? p.height : p.width) - 2 * SideMargin;
             page.height = (landscape ? p.width : p.height) - 2 * TopMargin;
             return true;

@@ -5,7 +5,6 @@
 #include <string>
 
 struct Page {
-    std::string name = "A4,portrait";
     double width = 180, height = 257; // the text area, in millimetres
 };
 

@@ -19,8 +19,8 @@ constexpr double PerMm = 10;
 constexpr int MostStrips = 12;
 constexpr double SideMargin = 220, StripMargin = 240; // room for arrows, supports and labels
 constexpr double StripRoom = 150; // what most strips take of that, above and below, once closed up
-constexpr double CutReach = 50;             // how far a cut mark reaches above and below the truss
-constexpr double StripGap = 30;             // between what one strip and the next take, once drawn
+constexpr double CutReach = 50;   // how far a cut mark reaches above and below the truss
+constexpr double StripGap = 30;   // between what one strip and the next take, once drawn
 constexpr double LongestMedianMember = 600; // a tiny truss is drawn no larger
 constexpr double SupportLargest = 70;       // a support's size at the most
 

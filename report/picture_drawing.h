@@ -67,12 +67,12 @@ struct Drawing {
     std::vector<Pt> supportOut;           // per node: the direction its support is drawn in
     std::vector<Pt> middles;              // per strip: the middle of its nodes
     Scene scene{1, 1};
-    Canvas svg, labels;     // the drawing, and the labels written over it
-    bool plansOnly = false; // sketching plans: only whether the governing labels fit matters
+    Canvas svg, labels;      // the drawing, and the labels written over it
+    bool plansOnly = false;  // sketching plans: only whether the governing labels fit matters
     bool everyForce = false; // sketching plans: whether every force's label fits too
     int forcesLeftOut = 0;   // the sketch found no room for these forces' labels
-    int dropped = 0;        // labels left out for room
-    int leftOut = 0;        // parts of the deflected shape or the reactions that cannot be drawn
+    int dropped = 0;         // labels left out for room
+    int leftOut = 0;         // parts of the deflected shape or the reactions that cannot be drawn
 };
 
 // An envelope picture: each member with its governing tension and compression.

@@ -193,8 +193,8 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
 bool PlaceForce(Drawing& d, const Force& f, bool leader)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
-    return Visible(d, m) && (Place(d, ForceLabel(d, f), m.member, false, true) ||
-                             (leader && PlaceWithLeader(d, f)));
+    return Visible(d, m) &&
+           (Place(d, ForceLabel(d, f), m.member, false, true) || (leader && PlaceWithLeader(d, f)));
 }
 
 // How many of the other forces find no place beside their members, counted up to

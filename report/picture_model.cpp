@@ -106,7 +106,9 @@ std::vector<bool> GoverningLabels(const Forces& f)
 {
     std::vector<bool> governing(f.labels.size(), false);
     size_t tension = f.labels.size(), compression = f.labels.size();
-    const auto tensionOf = [&](size_t i) { return std::fmax(f.labels[i].value, f.labels[i].other); };
+    const auto tensionOf = [&](size_t i) {
+        return std::fmax(f.labels[i].value, f.labels[i].other);
+    };
     const auto compressionOf = [&](size_t i) {
         return std::fmin(f.labels[i].value, f.labels[i].other);
     };

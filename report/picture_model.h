@@ -34,16 +34,16 @@ std::vector<double> Motion(const Results& r);
 struct Force {
     int member;
     double value;
-    double other = 0;  // an envelope member's smaller side, of the other sign or 0
-    std::string by;    // an envelope's governing cases, as data-by gives them
-    std::string text;  // as the label gives it
+    double other = 0; // an envelope member's smaller side, of the other sign or 0
+    std::string by;   // an envelope's governing cases, as data-by gives them
+    std::string text; // as the label gives it
 };
 
 // The forces to label and the force that colours each member.
 struct Forces {
-    std::vector<double> drawn; // per member: colours and widens it
+    std::vector<double> drawn;  // per member: colours and widens it
     std::vector<bool> reverses; // per member: an envelope's tension and compression are not 0
-    std::vector<Force> labels; // in the order they are placed: largest first
+    std::vector<Force> labels;  // in the order they are placed: largest first
     double largest = 0;
     bool known = true; // every force is a finite number
 };

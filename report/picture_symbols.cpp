@@ -97,7 +97,8 @@ std::string ResultantText(const Drawing& d, const Resultant& f, double largest)
 {
     const int digits = d.style.digits;
     if (f.fx != 0 && f.fy != 0)
-        return "(" + DrawnNumber(f.fx, largest, digits) + ", " + DrawnNumber(f.fy, largest, digits) + ")";
+        return "(" + DrawnNumber(f.fx, largest, digits) + ", " +
+               DrawnNumber(f.fy, largest, digits) + ")";
     return DrawnNumber(Magnitude(f.fx, f.fy), largest, digits);
 }
 

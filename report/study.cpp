@@ -35,8 +35,8 @@ std::string PictureFile(const Options& options, const std::string& name)
 std::string PageFile(const std::string& file, size_t k)
 {
     const fs::path path(file);
-    return (path.parent_path() / (path.stem().string() + "-" + std::to_string(k) +
-                                  path.extension().string()))
+    return (path.parent_path() /
+            (path.stem().string() + "-" + std::to_string(k) + path.extension().string()))
         .string();
 }
 
