@@ -203,11 +203,10 @@ int Scene::Hits(const Box& b, const std::vector<int>& own) const
     return hits;
 }
 
-int Scene::FirstFree(const std::vector<Box>& candidates, int own, bool strict) const
+int Scene::FirstFree(const std::vector<Box>& candidates, int own, Clear worst) const
 {
     // Each candidate is looked at once, and only until it is no clearer than the best so far:
     // the first of the clearest kind wins.
-    const Clear worst = strict ? Clear::OfMembers : Clear::OfOthers;
     int best = -1;
     Clear bestClear = Clear::Not;
     for (size_t i = 0; i < candidates.size(); i++) {

@@ -73,9 +73,9 @@ public:
     int Hits(const Box& b, const std::vector<int>& own) const;
 
     // The first candidate clear of the members and the deflected shape but `own`, else the first
-    // clear of the members but `own`, else, unless `strict`, the first clear of everything but
-    // the members; -1 where none is free.
-    int FirstFree(const std::vector<Box>& candidates, int own, bool strict = false) const;
+    // clear of the members but `own`, else the first clear of everything but the members, as
+    // far as `worst` allows; -1 where none is free.
+    int FirstFree(const std::vector<Box>& candidates, int own, Clear worst = Clear::OfOthers) const;
 
     // The left, top, right and bottom of everything taken: all 0 when nothing is.
     std::vector<double> Extent() const;

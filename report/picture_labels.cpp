@@ -46,11 +46,12 @@ bool Visible(const Drawing& d, const MemberResult& m)
     return Length(End(d, m, 1) - End(d, m, 0)) >= 1;
 }
 
-// Puts the label at its first free place; with `always`, at its first place where none is free;
-// with `strict`, only where it is clear of the other members too. False when it is left out.
-bool Place(Drawing& d, const PendingLabel& label, int own, bool always, bool strict = false)
+// Puts the label at its first free place, as clear as `worst` allows; with `always`, at its
+// first place where none is. False when it is left out.
+bool Place(Drawing& d, const PendingLabel& label, int own, bool always,
+           Scene::Clear worst = Scene::Clear::OfOthers)
 {
-    int chosen = d.scene.FirstFree(label.candidates, own, strict);
+    int chosen = d.scene.FirstFree(label.candidates, own, worst);
     if (chosen < 0 && always && !label.candidates.empty())
         chosen = 0;
     if (chosen < 0)
@@ -106,7 +107,7 @@ double WidestGap(const Drawing& d, size_t strip, int node)
 }
 
 // The node's number in the widest gap between the directions drawn from it, then a twelfth of
-// a turn to either side of it, and so on round.
+// a turn to either side of it, and so on round; then the same a little further out.
 PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
 {
     const Pt p = d.at[strip][static_cast<size_t>(node)];
@@ -114,14 +115,15 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
     const std::string text = std::to_string(node);
     const double w = TextWidth(text, NumberSize, true) / 2 + 3;
     std::vector<Box> candidates;
-    for (int k = 0; k < 12; k++) {
-        const int step = (k + 1) / 2; // 0, -1, 1, -2, 2, ... twelfths of a turn
-        const double a = best + (k % 2 == 0 ? step : -step) * Pi / 6;
-        const Pt u{std::cos(a), std::sin(a)};
-        const double reach =
-            NodeRadius + 4 + std::fabs(u.x) * w + std::fabs(u.y) * (0.5 * NumberSize + 2);
-        candidates.push_back(TextBox(p + reach * u, {1, 0}, text, NumberSize, true));
-    }
+    for (const double further : {0.0, 16.0, 32.0}) // rings further out, clear of the overlay
+        for (int k = 0; k < 12; k++) {
+            const int step = (k + 1) / 2; // 0, -1, 1, -2, 2, ... twelfths of a turn
+            const double a = best + (k % 2 == 0 ? step : -step) * Pi / 6;
+            const Pt u{std::cos(a), std::sin(a)};
+            const double reach = NodeRadius + 4 + further + std::fabs(u.x) * w +
+                                 std::fabs(u.y) * (0.5 * NumberSize + 2);
+            candidates.push_back(TextBox(p + reach * u, {1, 0}, text, NumberSize, true));
+        }
     return {candidates, {text, NumberSize, "#000", true, false, " class=\"node-number\""}, strip};
 }
 
@@ -141,7 +143,8 @@ bool PlaceGoverning(Drawing& d, bool final)
     const std::vector<Force>& labels = d.forces.labels;
     for (size_t i = 0; i < labels.size(); i++) {
         const MemberResult& m = d.r.members[static_cast<size_t>(labels[i].member)];
-        if (d.governing[i] && !Place(d, ForceLabel(d, labels[i]), m.member, final, !final))
+        if (d.governing[i] && !Place(d, ForceLabel(d, labels[i]), m.member, final,
+                                     final ? Scene::Clear::OfOthers : Scene::Clear::OfMembers))
             return false;
     }
     return true;
@@ -173,7 +176,7 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
                 const Pt foot = p + t * (q - p);
                 candidate(foot, foot + Pt{0, s * row * 1.3 * LabelSize}, {1, 0});
             }
-    const int chosen = d.scene.FirstFree(label.candidates, m.member, true);
+    const int chosen = d.scene.FirstFree(label.candidates, m.member, Scene::Clear::OfMembers);
     if (chosen < 0)
         return false;
     const Box& b = label.candidates[static_cast<size_t>(chosen)];
@@ -193,8 +196,8 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
 bool PlaceForce(Drawing& d, const Force& f, bool leader)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
-    return Visible(d, m) &&
-           (Place(d, ForceLabel(d, f), m.member, false, true) || (leader && PlaceWithLeader(d, f)));
+    return Visible(d, m) && (Place(d, ForceLabel(d, f), m.member, false, Scene::Clear::OfMembers) ||
+                             (leader && PlaceWithLeader(d, f)));
 }
 
 // How many of the other forces find no place beside their members, counted up to
@@ -221,7 +224,7 @@ void PlaceTheRest(Drawing& d)
     for (size_t s = 0; s < d.strips.size(); s++)
         for (const NodeResult& n : d.r.nodes)
             if (d.shown[s][static_cast<size_t>(n.node)] &&
-                !Place(d, NodeNumber(d, s, n.node), -1, false))
+                !Place(d, NodeNumber(d, s, n.node), -1, false, Scene::Clear::OfBars))
                 d.dropped++;
     for (const MemberResult& m : d.r.members)
         if (!Visible(d, m) || !Place(d, MemberNumber(d, m), m.member, false))

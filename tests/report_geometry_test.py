@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Nothing on top of anything in planetruss-report's force pictures: no load or reaction arrow
-crosses another arrow or a member (but at its own node), no force label lies on a member other
-than its own, and everything is within the page. The pictures of the examples, long bridges
-and a study's cases, read as geometry from the SVG.
+crosses another arrow, lies along it, or crosses a member (but at its own node), no force label
+lies on a member other than its own, the deflected shape strikes no node number, and everything
+is within the page. The pictures of the examples, long bridges, wind along a top chord and a
+study's cases, read as geometry from the SVG.
 
 Usage: report_geometry_test.py PLANETRUSS_REPORT EXAMPLES_DIR TOOLS_DIR
 """
@@ -71,6 +72,20 @@ def crosses(p, q, r, s):
     return d1 * d2 < 0 and d3 * d4 < 0
 
 
+def overlaps_along(p, q, r, s):
+    """Whether two segments lie on one line and share a stretch of it: arrows on top of each
+    other."""
+    def cross(a, b, c):
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+    length = math.hypot(q[0] - p[0], q[1] - p[1])
+    if length == 0 or abs(cross(p, q, r)) > length or abs(cross(p, q, s)) > length:
+        return False
+    u = ((q[0] - p[0]) / length, (q[1] - p[1]) / length)
+    a, b = sorted(((r[0] - p[0]) * u[0] + (r[1] - p[1]) * u[1],
+                   (s[0] - p[0]) * u[0] + (s[1] - p[1]) * u[1]))
+    return min(b, length) - max(a, 0) > 1
+
+
 def box_corners(m, hw, hh):
     return [apply(m, x, y) for x, y in ((-hw, -hh), (hw, -hh), (hw, hh), (-hw, hh))]
 
@@ -100,6 +115,7 @@ class Picture:
         self.root = ET.parse(path).getroot()
         self.view = [float(v) for v in self.root.get("viewBox").split()]
         self.members, self.arrows, self.labels, self.points = {}, [], [], []
+        self.numbers, self.deflected = [], []
         for e, m, group in walk(self.root):
             cls = e.get("class") or group.get("class")
             if e.tag == SVG + "line":
@@ -107,10 +123,16 @@ class Picture:
                 q = apply(m, float(e.get("x2")), float(e.get("y2")))
                 self.points += [p, q]
                 member = e.get("data-member") or group.get("data-member")
-                if cls in ("tension", "compression", "zero") and member is not None:
+                if e.get("class") == "deflected":
+                    self.deflected.append((p, q))
+                elif cls in ("tension", "compression", "zero") and member is not None:
                     self.members.setdefault(int(member), (p, q))
                 elif group.get("class") in ("load", "reaction"):
                     self.arrows.append((int(group["data-node"]), group["class"], p, q))
+            elif e.tag == SVG + "text" and e.get("class") == "node-number":
+                size = float(group_size(self.root, e) or 18)
+                hw = 0.5 * 0.6 * size * len("".join(e.itertext()))
+                self.numbers.append((e.text, box_corners(m, hw, 0.3 * size)))
             elif e.tag == SVG + "text" and e.get("class") == "force":
                 size = float(e.get("font-size") or group_size(self.root, e) or 19)
                 hw = 0.5 * 0.55 * size * len("".join(e.itertext()))
@@ -142,7 +164,7 @@ def check_picture(name, path, ends):
                                                                     outside[:2]))
     for i, (node, kind, p, q) in enumerate(d.arrows):
         for node2, kind2, r, s in d.arrows[i + 1:]:
-            check(not crosses(p, q, r, s),
+            check(not crosses(p, q, r, s) and not overlaps_along(p, q, r, s),
                   "%s: the %s arrow of node %d crosses the %s arrow of node %d" % (
                       name, kind, node, kind2, node2))
         for member, (r, s) in d.members.items():
@@ -156,6 +178,9 @@ def check_picture(name, path, ends):
             if other != member and box_hits_segment(corners, p, q):
                 on.append((member, text, other))
     check(not on, "%s: %d force labels lie on other members: %s" % (name, len(on), on[:4]))
+    struck = [text for text, corners in d.numbers
+              if any(box_hits_segment(corners, p, q) for p, q in d.deflected)]
+    check(not struck, "%s: the deflected shape strikes node numbers %s" % (name, struck[:6]))
     return len(d.labels)
 
 
@@ -188,6 +213,14 @@ def main():
                             target], check=True, stdout=subprocess.DEVNULL)
             folders.append(("pratt-%d" % panels, target, ()))
         road = os.path.join(scratch, "road-bridge")
+        # Wind on the top chord: horizontal loads along it, set off from it and each other.
+        wind = os.path.join(scratch, "wind")
+        os.mkdir(wind)
+        for name in ("members.txt", "nodes.txt", "supports.txt"):
+            shutil.copy(os.path.join(road, name), wind)
+        with open(os.path.join(wind, "loads.txt"), "w") as f:
+            f.write("".join("%d 0 10\n" % n for n in range(9, 16)) + "-1\n")
+        folders.append(("wind on the top chord", wind, ()))
         folders.append(("road-bridge study", road,
                         ("--case", "dead=dead.txt", "--case", "vehicle=vehicle.txt",
                          "--combination", "ULS=1.35*dead+1.35*vehicle")))
