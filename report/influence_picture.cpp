@@ -4,7 +4,9 @@
 #include "texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -105,6 +107,41 @@ double TickStep(double range)
     return 10 * power;
 }
 
+// The small truss beside a strip, at the top of its key, drawn once for every strip: each
+// member's (x1, y1, x2, y2) and the grey lines of all of them; empty where it cannot be drawn.
+struct KeyTruss {
+    std::vector<std::array<double, 4>> members;
+    std::string lines;
+};
+
+KeyTruss MakeKey(const Influence& f)
+{
+    KeyTruss key;
+    double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    for (const auto& [x, y] : f.nodes) {
+        x0 = std::fmin(x0, x);
+        x1 = std::fmax(x1, x);
+        y0 = std::fmin(y0, y);
+        y1 = std::fmax(y1, y);
+    }
+    const double w = x1 - x0, h = y1 - y0;
+    if (!std::isfinite(w) || !std::isfinite(h) || !(std::fmax(w, h) > 0))
+        return key;
+    const double k = std::fmin(w > 0 ? KeyWidth / w : HUGE_VAL, h > 0 ? KeyHeight / h : HUGE_VAL);
+    if (!std::isfinite(k) || !(k > 0))
+        return key;
+    const double left = KeyLeft + (KeyWidth - k * w) / 2, bottom = (KeyHeight + k * h) / 2;
+    for (const auto& [a, b] : f.ends) {
+        const auto& [ax, ay] = f.nodes[static_cast<size_t>(a)];
+        const auto& [bx, by] = f.nodes[static_cast<size_t>(b)];
+        key.members.push_back({left + k * (ax - x0), bottom - k * (ay - y0), left + k * (bx - x0),
+                               bottom - k * (by - y0)});
+        const std::array<double, 4>& e = key.members.back();
+        key.lines += LineAt(e[0], e[1], e[2], e[3], KeyColour, 0.2);
+    }
+    return key;
+}
+
 // What every strip shares: the path across the page, one scale for the ordinates, and how
 // the ordinates are written.
 struct Frame {
@@ -116,12 +153,13 @@ struct Frame {
     double step;     // between two ticks of the ordinate axis
     bool upright;    // the ordinates written across (true) or up the page
     double room;     // that the ordinates take above or below the line
+    KeyTruss key;    // the small truss beside each strip
     double X(size_t i) const { return plotLeft + 2 + f.position[i] * along; }
 };
 
 Frame MakeFrame(const Influence& f, double width)
 {
-    Frame s{f, width, KeyLeft + KeyWidth + AxisGap, 0, 0, 1, true, 0};
+    Frame s{f, width, KeyLeft + KeyWidth + AxisGap, 0, 0, 1, true, 0, MakeKey(f)};
     const double plot = width - Right - s.plotLeft - 2;
     s.along =
         f.position.back() > 0 && std::isfinite(f.position.back()) ? plot / f.position.back() : 0;
@@ -176,40 +214,16 @@ StripSize SizeOf(const Frame& s, size_t member)
     return z;
 }
 
-// The small truss beside a strip, its member drawn heavy.
-std::string Key(const Influence& f, size_t member, double top)
+// The key of one strip, `top` down the page: the truss, its member drawn heavy over it.
+std::string Key(const KeyTruss& key, size_t member, double top)
 {
-    double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
-    for (const auto& [x, y] : f.nodes) {
-        x0 = std::fmin(x0, x);
-        x1 = std::fmax(x1, x);
-        y0 = std::fmin(y0, y);
-        y1 = std::fmax(y1, y);
-    }
-    const double w = x1 - x0, h = y1 - y0;
-    if (!std::isfinite(w) || !std::isfinite(h) || !(std::fmax(w, h) > 0))
+    if (key.members.empty())
         return "";
-    const double k = std::fmin(w > 0 ? KeyWidth / w : HUGE_VAL, h > 0 ? KeyHeight / h : HUGE_VAL);
-    if (!std::isfinite(k) || !(k > 0))
-        return "";
-    const double left = KeyLeft + (KeyWidth - k * w) / 2, bottom = top + (KeyHeight + k * h) / 2;
-    const auto at = [&](int node) {
-        const auto& [x, y] = f.nodes[static_cast<size_t>(node)];
-        return std::pair<double, double>{left + k * (x - x0), bottom - k * (y - y0)};
-    };
-    std::string svg = "<g class=\"key\">\n";
-    for (size_t m = 0; m < f.ends.size(); m++) {
-        if (m == member)
-            continue;
-        const auto [ax, ay] = at(f.ends[m].first);
-        const auto [bx, by] = at(f.ends[m].second);
-        svg += LineAt(ax, ay, bx, by, KeyColour, 0.2);
-    }
-    const auto [ax, ay] = at(f.ends[member].first);
-    const auto [bx, by] = at(f.ends[member].second);
-    svg +=
-        LineAt(ax, ay, bx, by, LineColour, 0.7, " class=\"key-member\" stroke-linecap=\"round\"");
-    return svg + "</g>\n";
+    const std::array<double, 4>& e = key.members[member];
+    return "<g class=\"key\" transform=\"translate(0 " + Mm(top) + ")\">\n" + key.lines +
+           LineAt(e[0], e[1], e[2], e[3], LineColour, 0.7,
+                  " class=\"key-member\" stroke-linecap=\"round\"") +
+           "</g>\n";
 }
 
 // The part of the line on one side of the baseline, closed along it: positive (side 1) or
@@ -252,7 +266,8 @@ std::string OrdinateAxis(const Frame& s, const StripSize& z, double base)
         svg += TextAt(x - 1.1, y + 0.35 * SmallSize, SmallSize, "end", G(v, 6),
                       " class=\"tick\" fill=\"#505050\"");
     }
-    return svg + "</g>\n";
+    svg += "</g>\n";
+    return svg;
 }
 
 // The ordinate at a path node, beside the line: above it for a force of 0 or more, below for
@@ -317,13 +332,14 @@ std::string MemberStrip(const Frame& s, size_t member, double top, const StripSi
                   "nodes " + std::to_string(f.ends[member].first) + "\u2013" +
                       std::to_string(f.ends[member].second),
                   " fill=\"#505050\"");
-    svg += Key(f, member, top + KeyTop);
+    svg += Key(s.key, member, top + KeyTop);
     const double base = top + z.above;
     if (!z.drawable) {
         svg += TextAt(s.plotLeft + 2, top + 2 * TextSize, SmallSize, "start",
                       "its force is not a number with the load at some path node: not drawn",
                       " fill=\"#505050\"");
-        return svg + "</g>\n";
+        svg += "</g>\n";
+        return svg;
     }
     svg += Area(s, member, base, 1,
                 std::string("fill=\"") + TensionColour + "\" fill-opacity=\"0.3\"", "positive");
@@ -342,7 +358,8 @@ std::string MemberStrip(const Frame& s, size_t member, double top, const StripSi
     svg += ZeroCrossings(s, member, base);
     for (size_t i = 0; i < f.path.size(); i++)
         svg += Ordinate(s, i, f.forces[i][member], base, m);
-    return svg + "</g>\n";
+    svg += "</g>\n";
+    return svg;
 }
 
 // The node numbers under the last strip, as many as fit apart, the ends always.
@@ -441,9 +458,10 @@ std::vector<std::string> InfluencePages(const Influence& f, const std::string& f
                                      "0 0 " + Mm(page.width) + " " + Mm(height),
                                      "planetruss-report: influence lines, " + FolderName(folder));
         svg += PageHeader(s, folder, p, pages.size());
-        svg += strips;
+        svg += strips; // the strips are most of the page
         svg += Axis(s, top - StripGap + 4 + SmallSize, UnitSuffix(units, "length"));
-        documents.push_back(svg + "</svg>\n");
+        svg += "</svg>\n";
+        documents.push_back(std::move(svg));
     }
     return documents;
 }
