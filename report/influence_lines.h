@@ -17,5 +17,6 @@ struct Influence {
     std::vector<std::vector<double>> moves;      // [path index][degree of freedom]
     std::vector<std::pair<int, int>> restrained; // node and direction, in dof order
     std::vector<std::pair<int, int>> ends;       // of each member, for the picture
+    std::vector<std::pair<double, double>> nodes; // each node's (x, y), for the picture's key
     std::vector<int> drawn;                      // the members influence.svg shows
 };

@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     const Results results = GatherResults(options.folder, TakeHeldLoads());
     const bool chosen = options.magnify < 0;
     const PictureInfo picture{
-        options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {}};
+        options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {},
+        options.page};
     Study study;
     Pictures pictures;
     RunStudy(options, results, picture, study, pictures);

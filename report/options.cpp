@@ -29,6 +29,9 @@ const char* const Help =
     "                        PATH is taken from DIR; default DIR/report.svg)\n"
     "  --magnify F           draw the deflected shape F times its displacements, 0 for none\n"
     "                        (default: the largest at about 10% of the truss's depth)\n"
+    "  --page PAPER[,ORIENTATION]\n"
+    "                        the paper the pictures fit within its margins: A4, A3 or\n"
+    "                        letter, portrait or landscape (default A4,portrait)\n"
     "  --case NAME=FILE      a load case: FILE (taken from DIR when relative) in loads.txt's\n"
     "                        format; loads.txt is the case \"loads\"; its picture NAME.svg\n"
     "                        beside report.svg\n"
@@ -41,8 +44,8 @@ const char* const Help =
     "  --influence-direction D\n"
     "                        the unit load's direction: x, y (upwards), -x or -y (default)\n"
     "  --influence-members LIST\n"
-    "                        the members influence.svg draws (default: the six of largest\n"
-    "                        ordinate)\n"
+    "                        the members influence.svg draws (default: the chord, diagonal\n"
+    "                        and vertical of largest ordinate, then the next largest, six)\n"
     "  --train [NAME=]P1@0,P2@S2,...\n"
     "                        a train (named train without NAME=): axle loads along the unit\n"
     "                        load and their distances behind the first axle, moved both ways\n"
@@ -207,6 +210,11 @@ Options ParseOptions(int argc, char** argv)
             options.style.digits = Digits(Value(argc, argv, i, inline_value));
         } else if (arg == "--magnify") {
             options.magnify = Magnification(Value(argc, argv, i, inline_value));
+        } else if (arg == "--page") {
+            const char* const value = Value(argc, argv, i, inline_value);
+            if (!ReadPage(value, options.page))
+                BadUsage(std::string("--page: \"") + value +
+                         "\" is not A4, A3 or letter, with ,portrait or ,landscape");
         } else if (IsStudyOption(arg)) {
             StudyOption(options.study, arg, Value(argc, argv, i, inline_value));
         } else {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "numbers_for_people.h"
+#include "page.h"
 #include "study.h"
 
 #include <string>
@@ -13,6 +14,7 @@ struct Options {
     double magnify = -1;      // drawn deflection per displacement; below 0 when chosen
     NumberStyle style;        // --units and --digits
     StudyOptions study;       // load cases, combinations, influence lines, a train
+    Page page;                // the paper the pictures are printed on
 };
 
 // The options and the folder; --help and --version print and end the run with status 0, a

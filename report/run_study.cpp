@@ -33,6 +33,15 @@ std::string PictureFile(const Options& options, const std::string& name)
     return path;
 }
 
+// Page k of a picture: NAME-k.svg beside NAME.svg.
+std::string PageFile(const std::string& file, size_t k)
+{
+    const fs::path path(file);
+    return (path.parent_path() /
+            (path.stem().string() + "-" + std::to_string(k) + path.extension().string()))
+        .string();
+}
+
 std::string Caption(const LoadCase& c)
 {
     if (c.file.empty())
@@ -47,7 +56,8 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
                               chosen ? ChooseMagnification(c.results) : options.magnify,
                               chosen,
                               Caption(c),
-                              {}};
+                              {},
+                              options.page};
     pictures.Add(picture.file, [&c, picture, &options](std::string& note) {
         return PictureSvg(c.results, picture, options.style, note);
     });
@@ -56,9 +66,10 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
 // A combination with moving loads is drawn as an envelope of its ranges, once they are known.
 void RangePicture(Pictures& pictures, const Options& options, const LoadCase& c)
 {
-    PictureInfo picture{PictureFile(options, c.name), 0, false, Caption(c) + ", its ranges", {}};
+    PictureInfo picture{
+        PictureFile(options, c.name), 0, false, Caption(c) + ", its ranges", {}, options.page};
     for (const CombinedRange& m : c.members)
-        picture.envelope.push_back({std::fmax(m.max, 0.0), std::fmin(m.min, 0.0)});
+        picture.envelope.push_back({std::fmax(m.max, 0.0), std::fmin(m.min, 0.0), "", ""});
     pictures.Add(picture.file, [&c, picture, &options](std::string& note) {
         return PictureSvg(c.results, picture, options.style, note);
     });
@@ -67,13 +78,15 @@ void RangePicture(Pictures& pictures, const Options& options, const LoadCase& c)
 void EnvelopePicture(Pictures& pictures, const Study& study, const Envelope& e,
                      const Options& options)
 {
-    PictureInfo picture{PictureFile(options, e.name), 0, false, "", {}};
+    PictureInfo picture{PictureFile(options, e.name), 0, false, "", {}, options.page};
     std::string over;
     for (const std::string& name : e.over)
         over += (over.empty() ? "" : ", ") + name;
     picture.caption = (e.named ? "envelope " + e.name : std::string("envelope")) + " over " + over;
     for (const MemberEnvelope& m : e.members)
-        picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0)});
+        picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0),
+                                    m.max.value > 0 ? m.max.by : "",
+                                    m.min.value < 0 ? m.min.by : ""});
     const Results& shape = EnvelopeShape(study);
     pictures.Add(picture.file, [&shape, picture, &options](std::string& note) {
         return PictureSvg(shape, picture, options.style, note);
@@ -101,16 +114,25 @@ std::vector<std::string> StudyPictures(const Options& options, const Study& stud
 
 size_t Pictures::Add(const std::string& file, std::function<std::string(std::string&)> draw)
 {
-    documents_.push_back(std::make_unique<std::string>());
-    std::string* const document = documents_.back().get();
-    drawing_.emplace_back([this, file, document, draw = std::move(draw)] {
+    return AddPages(file, [draw = std::move(draw)](std::string& note) {
+        return std::vector<std::string>{draw(note)};
+    });
+}
+
+size_t Pictures::AddPages(const std::string& file,
+                          std::function<std::vector<std::string>(std::string&)> draw)
+{
+    documents_.push_back(std::make_unique<std::vector<std::string>>());
+    std::vector<std::string>* const pages = documents_.back().get();
+    drawing_.emplace_back([this, file, pages, draw = std::move(draw)] {
         std::string note;
-        *document = draw(note);
+        *pages = draw(note);
         std::unique_lock<std::mutex> lock(writing_);
         opened_.wait(lock, [this] { return open_; });
         if (!note.empty())
             Notice(note);
-        ReplaceFile(file, *document);
+        for (size_t k = 0; k < pages->size(); k++)
+            ReplaceFile(k == 0 ? file : PageFile(file, k + 1), (*pages)[k]);
     });
     return documents_.size() - 1;
 }
@@ -133,7 +155,7 @@ void Pictures::Write()
         t.join();
     drawing_.clear();
     for (const auto& [file, place] : again_)
-        ReplaceFile(file, *documents_[place]);
+        ReplaceFile(file, documents_[place]->front());
 }
 
 Pictures::~Pictures()
@@ -162,8 +184,9 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     std::thread train;
     if (!o.pathNodes.empty()) {
         SolveInfluence(study, o);
-        pictures.Add(PictureFile(options, "influence"), [&study, &options](std::string& /*note*/) {
-            return InfluenceSvg(study.influence, options.folder, options.style.units);
+        pictures.AddPages(PictureFile(options, "influence"), [&study, &options](std::string&) {
+            return InfluencePages(study.influence, options.folder, options.style.units,
+                                  options.page);
         });
         if (!o.moving.empty())
             train = std::thread([&study, &o] { MoveLoads(study, o); });

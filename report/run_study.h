@@ -22,6 +22,10 @@ public:
     // `draw` returns the document, and sets its argument to what standard error is to say of
     // it, if anything. Returns the picture's place, for Again.
     size_t Add(const std::string& file, std::function<std::string(std::string&)> draw);
+    // A picture of several pages: the first is `file`, page k the same name with "-k" before
+    // its extension (influence-2.svg).
+    size_t AddPages(const std::string& file,
+                    std::function<std::vector<std::string>(std::string&)> draw);
     // Another file with the document of the picture at `place`, written by Write.
     void Again(const std::string& file, size_t place);
     // From now on the drawn pictures are written.
@@ -31,7 +35,7 @@ public:
     ~Pictures();
 
 private:
-    std::vector<std::unique_ptr<std::string>> documents_;
+    std::vector<std::unique_ptr<std::vector<std::string>>> documents_;
     std::vector<std::pair<std::string, size_t>> again_;
     std::vector<std::thread> drawing_;
     std::mutex writing_; // one file written at a time

@@ -788,22 +788,73 @@ class Tables(unittest.TestCase):
 
 
 class Pictures(unittest.TestCase):
+    def test_envelope_picture_carries_both_values(self):
+        """A reversing member's label gives its tension and its compression with what governs
+        each, as the text envelope does; it is dashed; 0 only where both are 0."""
+        with Folder(BRIDGE, {name: read(os.path.join(EXAMPLES, BRIDGE, name))
+                             for name in ("dead.txt", "vehicle.txt")}) as f:
+            # Without combinations the envelope is over the cases and the train, which
+            # reverses the diagonals and verticals that the dead load stretches.
+            options = ("--case", "dead=dead.txt", "--case", "vehicle=vehicle.txt",
+                       "--influence", "0-8", "--train", "60@0,140@5")
+            doc = f.json(*options)
+            svg = ET.parse(f.file("envelope.svg")).getroot()
+            ns = {"s": "http://www.w3.org/2000/svg"}
+            labels = {int(t.get("data-member")): t for t in
+                      svg.iterfind(".//s:text[@class='force']", ns)}
+            dashed = {int(l.get("data-member")) for l in
+                      svg.iterfind(".//s:line[@class='reverses']", ns)}
+            largest = max(max(m["max"], -m["min"]) for m in doc["envelope"]["members"])
+            reversing = 0
+            for m in doc["envelope"]["members"]:
+                t = labels[m["member"]]
+                parts, by = [], []
+                for value, name, mark in ((m["max"], m["max_by"], "T"),  # tension first
+                                          (-m["min"], m["min_by"], "C")):
+                    if value > 1e-9 * largest:
+                        parts.append("%s %s %s" % (("%.4g" % value), mark, name))
+                        by.append(name)
+                self.assertEqual(t.text, " / ".join(parts) or "0", m)
+                self.assertEqual(t.get("data-by"), " / ".join(by))
+                self.assertEqual(m["member"] in dashed, len(parts) == 2)
+                reversing += len(parts) == 2
+            self.assertGreaterEqual(reversing, 4)  # the diagonals and verticals the train reverses
+            self.assertIn("reverses", "".join(svg.itertext()))
+
     def test_influence_picture(self):
         with Folder(BRIDGE) as f:
             self.assertEqual(f.report("--influence", "0-8").returncode, 0)
             svg = ET.parse(f.file("influence.svg")).getroot()
             ns = {"s": "http://www.w3.org/2000/svg"}
             drawn = [g.get("data-member") for g in svg.iterfind(".//s:g[@class='influence']", ns)]
-            self.assertEqual(drawn, ["3", "4", "9", "10", "11", "12"])  # the six largest lines
+            # The largest chord, diagonal (the end post) and vertical, then the largest others.
+            self.assertEqual(drawn, ["10", "14", "16", "11", "9", "12"])
+            self.assertLessEqual(float(svg.get("height")[:-2]), 257)
+            path = [str(n) for n in range(9)]
+            doc = f.json("--influence", "0-8")
+            ordinates = {m["member"]: m["ordinates"] for m in doc["influence"]["members"]}
+            for g in svg.iterfind(".//s:g[@class='influence']", ns):
+                member = int(g.get("data-member"))
+                texts = [t for t in g.iterfind("s:text[@class='ordinate']", ns)]
+                # an ordinate at every path node, as the text report gives it to 4 digits
+                self.assertEqual([t.get("data-node") for t in texts], path)
+                for t, v in zip(texts, ordinates[member]):
+                    self.assertAlmostEqual(float(t.text), v, delta=abs(v) * 1e-3 + 1e-12)
+                self.assertEqual(len(g.findall("s:g[@class='key']", ns)), 1)
+                self.assertEqual(len(g.findall("s:g[@class='ordinate-axis']", ns)), 1)
             self.assertTrue(svg.get("width").endswith("mm"))
             self.assertEqual(f.report("--influence", "0-8", "--influence-members",
                                       "17,25").returncode, 0)
             svg = ET.parse(f.file("influence.svg")).getroot()
             strips = list(svg.iterfind(".//s:g[@class='influence']", ns))
             self.assertEqual([g.get("data-member") for g in strips], ["17", "25"])
-            for g in strips:  # both lines change sign: both areas are there
+            for g in strips:  # both lines change sign: both areas are there, and a crossing
                 self.assertEqual(len(g.findall("s:polygon[@class='positive']", ns)), 1)
-                self.assertEqual(len(g.findall("s:polygon[@class='negative']", ns)), 1)
+                negative = g.findall("s:polygon[@class='negative']", ns)
+                self.assertEqual(len(negative), 1)
+                self.assertEqual(negative[0].get("fill"), "url(#hatch)")  # greyscale tells
+                self.assertGreaterEqual(len(g.findall("s:circle[@class='zero-crossing']", ns)),
+                                        1)
                 self.assertTrue(any(t.text.startswith("member ")
                                     for t in g.iterfind("s:text", ns)))
             # the smallest text at the print size is at least 5 pt

@@ -74,7 +74,23 @@ void UnitDisplacements(int k, double load, bool finite, std::vector<double>& u)
     u.assign(delta, delta + last_dof + 1);
 }
 
-// The members drawn by default: the six of largest ordinate, in member order.
+// What a member is in the truss, by its direction: a chord lies within 10 degrees of the
+// horizontal, a vertical within 10 degrees of the vertical, and a diagonal between.
+enum class Kind { Chord, Diagonal, Vertical };
+
+Kind KindOf(int m)
+{
+    const double dx = std::fabs(x[0][End[1][m]] - x[0][End[0][m]]);
+    const double dy = std::fabs(x[1][End[1][m]] - x[1][End[0][m]]);
+    const double slope = 0.17632698070846498; // tan 10 degrees
+    if (dy <= slope * dx)
+        return Kind::Chord;
+    return dx <= slope * dy ? Kind::Vertical : Kind::Diagonal;
+}
+
+// The members drawn by default: the chord, the diagonal and the vertical of largest ordinate
+// (each kind the truss has), then the others from the largest ordinate down, six in all, in
+// that order.
 std::vector<int> LargestLines(const Influence& f)
 {
     std::vector<std::pair<double, int>> largest;
@@ -86,9 +102,15 @@ std::vector<int> LargestLines(const Influence& f)
     }
     std::stable_sort(largest.begin(), largest.end());
     std::vector<int> drawn;
-    for (size_t i = 0; i < largest.size() && i < 6; i++)
-        drawn.push_back(largest[i].second);
-    std::sort(drawn.begin(), drawn.end());
+    for (const Kind kind : {Kind::Chord, Kind::Diagonal, Kind::Vertical})
+        for (const auto& [size, m] : largest)
+            if (KindOf(m) == kind) {
+                drawn.push_back(m);
+                break;
+            }
+    for (size_t i = 0; i < largest.size() && drawn.size() < 6; i++)
+        if (std::find(drawn.begin(), drawn.end(), largest[i].second) == drawn.end())
+            drawn.push_back(largest[i].second);
     return drawn;
 }
 
@@ -157,6 +179,8 @@ void SolveInfluence(Study& study, const StudyOptions& options)
     std::copy(moved.begin(), moved.end(), delta);
     for (int m = 0; m <= LastMember; m++)
         f.ends.emplace_back(End[0][m], End[1][m]);
+    for (int n = 0; n <= LastNode; n++)
+        f.nodes.emplace_back(x[0][n], x[1][n]);
     f.drawn = options.influenceMembers.empty() ? LargestLines(f) : options.influenceMembers;
     study.hasInfluence = true;
 }
