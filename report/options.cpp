@@ -15,7 +15,8 @@ const char* const Usage =
     "usage: planetruss-report [--json] [--units FORCE,LENGTH] [--digits N] [--output PATH]\n"
     "                         [--magnify F] [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
     "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
-    "                         [--influence-members LIST] [--train P1@0,P2@S2,...] [DIR]\n";
+    "                         [--influence-members LIST] [--train P1@0,P2@S2,...]\n"
+    "                         [--stability] [DIR]\n";
 
 const char* const Help =
     "Reads members.txt, nodes.txt, loads.txt and supports.txt in DIR (default: the current\n"
@@ -51,6 +52,9 @@ const char* const Help =
     "  --train P1@0,P2@S2,...\n"
     "                        axle loads along the unit load and their distances behind the\n"
     "                        first axle, moved both ways along PATH; enters the envelope\n"
+    "  --stability           the elastic critical load factor alpha_cr of each combination\n"
+    "                        (of each case when there are none), its buckling mode drawn in\n"
+    "                        stability-NAME.svg; a warning below 10, and status 3 at 1 or less\n"
     "  --help                this text\n"
     "  --version             the version\n"
     "\n"
@@ -181,6 +185,8 @@ Options ParseOptions(int argc, char** argv)
             std::exit(0);
         } else if (arg == "--json" && inline_value == nullptr) {
             options.json = true;
+        } else if (arg == "--stability" && inline_value == nullptr) {
+            options.stability = true;
         } else if (arg == "--output") {
             options.picture = Value(argc, argv, i, inline_value);
         } else if (arg == "--units") {

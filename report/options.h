@@ -12,6 +12,7 @@ struct Options {
     bool json = false;        // the report as one JSON document
     double magnify = -1;      // drawn deflection per displacement; below 0 when chosen
     NumberStyle style;        // --units and --digits
+    bool stability = false;   // the critical load factor of each loading
     StudyOptions study;       // load cases, combinations, influence lines, a train
 };
 

@@ -65,6 +65,27 @@ void EnvelopePicture(Pictures& pictures, const Study& study, const Options& opti
     });
 }
 
+// alpha_cr of each combination, or of each case where there are none (of loads.txt alone
+// without cases), each mode drawn as soon as it is found.
+void StabilityStudy(const Options& options, const Results& results, Study& study,
+                    Pictures& pictures)
+{
+    study.hasStability = true;
+    if (!study.combinations.empty() || study.hasCases)
+        for (const LoadCase& c : study.combinations.empty() ? study.cases : study.combinations)
+            study.stability.push_back(SolveStability(c.name, Caption(c), c.results));
+    else
+        study.stability.push_back(SolveStability(LoadsCase, "loads.txt", results));
+    for (size_t i = 0; i < study.stability.size(); i++) {
+        const CriticalLoad& c = study.stability[i];
+        study.untrusted = study.untrusted || Unstable(c);
+        pictures.Add(PictureFile(options, "stability-" + c.name), [&study, i, &results, &options](
+                                                                      std::string& /*note*/) {
+            return StabilitySvg(results, study.stability[i], options.style);
+        });
+    }
+}
+
 // The files RunStudy adds beside the report's picture.
 std::vector<std::string> StudyPictures(const Options& options, const Study& study)
 {
@@ -78,6 +99,8 @@ std::vector<std::string> StudyPictures(const Options& options, const Study& stud
     }
     if (study.hasInfluence)
         files.push_back(PictureFile(options, "influence"));
+    for (const CriticalLoad& c : study.stability)
+        files.push_back(PictureFile(options, "stability-" + c.name));
     return files;
 }
 
@@ -177,5 +200,7 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     }
     if (train.joinable())
         train.join();
+    if (options.stability)
+        StabilityStudy(options, results, study, pictures);
     study.pictures = StudyPictures(options, study);
 }

@@ -5,6 +5,7 @@
 
 #include "numbers_for_people.h"
 #include "results.h"
+#include "stability_report.h"
 #include "study_options.h"
 
 #include <condition_variable>
@@ -93,7 +94,9 @@ struct Study {
     Influence influence;
     bool hasTrain = false;
     Train train;
-    std::vector<std::string> pictures; // the files written beside the report's picture
+    bool hasStability = false;
+    std::vector<CriticalLoad> stability; // per combination, or per case where there are none
+    std::vector<std::string> pictures;   // the files written beside the report's picture
     bool untrusted = false;            // a case's or combination's results cannot be trusted
 };
 

@@ -413,6 +413,8 @@ void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& st
         TrainSection(out, study.train, w);
     if (study.hasCases)
         EnvelopeSection(out, study, w);
+    if (study.hasStability)
+        StabilityText(out, study.stability, style);
     // The report's own "Warnings" speak of loads.txt only: a case's are in its section, and
     // are named here again, beside the exit status they set.
     std::vector<std::string> untrusted;
@@ -445,5 +447,7 @@ int WriteStudyJson(std::ostream& out, const Study& study)
         InfluenceJson(out, study.influence);
     if (study.hasTrain)
         TrainJson(out, study.train);
+    if (study.hasStability)
+        StabilityJson(out, study.stability);
     return nulls;
 }
