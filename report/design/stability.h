@@ -33,7 +33,7 @@ struct Stability {
 };
 
 // Solves the symmetric-definite eigenproblem -K_G·phi = (1/alpha)·K·phi over the free degrees
-// of freedom with LAPACK, for its largest eigenvalue only.
+// of freedom with LAPACK's band solver, for its largest eigenvalue only.
 Stability CriticalLoadFactor(const std::vector<StabilityNode>& nodes,
                              const std::vector<StabilityMember>& members);
 
