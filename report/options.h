@@ -5,6 +5,7 @@
 #include "study_options.h"
 
 #include <string>
+#include <vector>
 
 struct Options {
     std::string folder = "."; // where the four inputs are, and where the picture goes
@@ -13,6 +14,8 @@ struct Options {
     double magnify = -1;      // drawn deflection per displacement; below 0 when chosen
     NumberStyle style;        // --units and --digits
     StudyOptions study;       // load cases, combinations, influence lines, a train
+    std::string design;       // --design: the design file as given; empty for no member design
+    std::vector<std::string> designOver; // --design-over: the cases or combinations checked
 };
 
 // The options and the folder; --help and --version print and end the run with status 0, a

@@ -16,9 +16,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// NAME.svg beside the report's picture, or STEM-NAME.svg beside the one --output named.
 std::string PictureFile(const Options& options, const std::string& name)
 {
     const fs::path main(options.picture);
@@ -30,6 +27,8 @@ std::string PictureFile(const Options& options, const std::string& name)
                  ", the report's own picture; choose another name or --output");
     return path;
 }
+
+namespace {
 
 std::string Caption(const LoadCase& c)
 {

@@ -281,10 +281,17 @@ DesignResult Check(const DesignFile& design, const Truss& truss,
                                       " is " + Number(EA) + ", but members.txt gives EA " +
                                       Number(given) + "; the forces are members.txt's");
     }
-    result.deflections.resize(design.deflections.size());
-    for (size_t i = 0; i < design.deflections.size(); i++)
-        CheckDeflection(result.deflections[i], design.deflections[i], truss, loadings);
+    result.deflections = CheckDeflections(design, truss, loadings);
     return result;
+}
+
+std::vector<DeflectionCheck> CheckDeflections(const DesignFile& design, const Truss& truss,
+                                              const std::vector<Loading>& loadings)
+{
+    std::vector<DeflectionCheck> checks(design.deflections.size());
+    for (size_t i = 0; i < design.deflections.size(); i++)
+        CheckDeflection(checks[i], design.deflections[i], truss, loadings);
+    return checks;
 }
 
 std::vector<double> SelfWeight(const DesignFile& design, const Truss& truss)

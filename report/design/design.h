@@ -173,6 +173,11 @@ struct DesignResult {
 DesignResult Check(const DesignFile& design, const Truss& truss,
                    const std::vector<Loading>& loadings);
 
+// The deflection limits alone, each under its loading among `loadings`: a deflection may name
+// a case or combination that the members are not checked under.
+std::vector<DeflectionCheck> CheckDeflections(const DesignFile& design, const Truss& truss,
+                                              const std::vector<Loading>& loadings);
+
 // The case "self": density·A·L of each member, half at each end node, in -y. Returns the
 // vertical load per node. Throws BadDesign when a member's material has no density.
 std::vector<double> SelfWeight(const DesignFile& design, const Truss& truss);
