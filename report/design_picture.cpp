@@ -31,8 +31,8 @@ std::string Colour(double u)
         double at;
         int rgb[3];
     };
-    static const Stop stops[] = {{0, {0x1a, 0x96, 0x41}}, {0.5, {0xe6, 0xa8, 0x00}},
-                                 {1, {0xd7, 0x19, 0x1c}}};
+    static const Stop stops[] = {
+        {0, {0x1a, 0x96, 0x41}}, {0.5, {0xe6, 0xa8, 0x00}}, {1, {0xd7, 0x19, 0x1c}}};
     const double t = std::isfinite(u) ? std::fmin(std::fmax(u, 0.0), 1.0) : 1.0;
     const Stop& a = t <= 0.5 ? stops[0] : stops[1];
     const Stop& b = t <= 0.5 ? stops[1] : stops[2];
@@ -155,9 +155,9 @@ void Labels(Canvas& svg, const DesignReport& report, const Place& place)
         std::vector<Box> candidates;
         for (const double along : {0.0, -0.2, 0.2})
             for (const double side : {1.0, -1.0})
-                candidates.push_back(TextBox(middle + (along * Length(q - p)) * u +
-                                                 (side * off) * Normal(u),
-                                             u, text, LabelSize, !m.ok));
+                candidates.push_back(
+                    TextBox(middle + (along * Length(q - p)) * u + (side * off) * Normal(u), u,
+                            text, LabelSize, !m.ok));
         const bool governing = !m.ok || m.utilisation >= Governing * largest;
         const Box* chosen = governing ? &candidates.front() : nullptr;
         for (const Box& b : candidates)
@@ -185,8 +185,8 @@ double Legend(Canvas& svg, const DesignReport& report, double top)
         const double u0 = static_cast<double>(i) / Steps;
         const std::string colour = Colour(u0 + 0.5 / Steps);
         svg += "<rect" + Attr("x", left + u0 * ScaleWidth) + Attr("y", top) +
-               Attr("width", ScaleWidth / Steps + 0.5) + Attr("height", ScaleHeight) +
-               " fill=\"" + colour + "\"/>\n";
+               Attr("width", ScaleWidth / Steps + 0.5) + Attr("height", ScaleHeight) + " fill=\"" +
+               colour + "\"/>\n";
     }
     for (const double tick : {0.0, 0.25, 0.5, 0.75, 1.0}) {
         const double x = left + tick * ScaleWidth;
@@ -219,8 +219,8 @@ std::string DesignSvg(const DesignReport& report, const std::string& folder)
 {
     const Place place = PlaceOf(report.truss);
     Canvas svg;
-    const std::string title = FolderName(folder) + ": member utilisation (" +
-                              design::CodeName(report.result.code) + ")";
+    const std::string title =
+        FolderName(folder) + ": member utilisation (" + design::CodeName(report.result.code) + ")";
     Words(svg, {Margin, 55}, title, TitleSize, TextColour, true);
     Members(svg, report, place);
     Supports(svg, report.truss, place);

@@ -77,17 +77,15 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
     }
     report.asked = true;
     const std::string& name = options.design;
-    const std::string path = std::filesystem::path(name).is_absolute()
-                                 ? name
-                                 : InFolder(options.folder, name.c_str());
+    const std::string path =
+        std::filesystem::path(name).is_absolute() ? name : InFolder(options.folder, name.c_str());
     std::ifstream in(path);
     if (!in.is_open())
         Fail(name + ": cannot be opened: " + std::strerror(errno));
     report.truss = TrussOf(results);
     const std::vector<std::string> names = LoadingNames(options.study);
     try {
-        report.file =
-            design::ReadDesign(in, name, static_cast<int>(report.truss.members.size()));
+        report.file = design::ReadDesign(in, name, static_cast<int>(report.truss.members.size()));
         design::CheckNames(report.file, names);
     } catch (const design::BadDesign& e) {
         Fail(e.what());
@@ -172,22 +170,21 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
     const std::string force = "force" + UnitSuffix(style.units, "force");
     const std::string resistance = "resistance" + UnitSuffix(style.units, "force");
     const size_t number = std::max<size_t>(Column(12, style.digits), resistance.size());
-    out << "member  " << LeftAligned("section", section) << "  "
-        << RightAligned(force, number) << "  " << LeftAligned("by", by) << "  "
-        << LeftAligned("mode", 21) << "  " << RightAligned(resistance, number)
-        << "  utilisation  slenderness  verdict\n";
+    out << "member  " << LeftAligned("section", section) << "  " << RightAligned(force, number)
+        << "  " << LeftAligned("by", by) << "  " << LeftAligned("mode", 21) << "  "
+        << RightAligned(resistance, number) << "  utilisation  slenderness  verdict\n";
     for (const design::MemberCheck& m : r.members)
         out << RightAligned(m.member, 6) << "  " << LeftAligned(CleanText(m.section), section)
             << "  " << RightAligned(ForceText(m.force, largest, style.digits), number) << "  "
-            << LeftAligned(CleanText(m.by), by) << "  " << LeftAligned(ModeName(m.mode), 21)
-            << "  " << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
+            << LeftAligned(CleanText(m.by), by) << "  " << LeftAligned(ModeName(m.mode), 21) << "  "
+            << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
             << RightAligned(Fixed(m.utilisation, 3), 11) << "  "
             << RightAligned(Readable(m.slenderness, 0, style.digits), 11) << "  "
             << (m.ok ? "ok" : "FAILS") << '\n';
     if (r.largest >= 0) {
         const design::MemberCheck& m = r.members[static_cast<size_t>(r.largest)];
-        out << "Largest utilisation: " << Fixed(m.utilisation, 3) << ", member " << m.member
-            << " (" << ModeName(m.mode) << " under " << CleanText(m.by) << ")\n";
+        out << "Largest utilisation: " << Fixed(m.utilisation, 3) << ", member " << m.member << " ("
+            << ModeName(m.mode) << " under " << CleanText(m.by) << ")\n";
     }
     std::vector<std::string> failing;
     for (const int m : r.failing)
@@ -197,7 +194,9 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
         out << "Deflection under " << CleanText(d.name) << UnitSuffix(style.units, "length")
             << ": largest |uy| " << Readable(std::fabs(d.displacement), 0, style.digits)
             << " at node " << d.node
-            << (d.displacement > 0 ? " (upwards)" : d.displacement < 0 ? " (downwards)" : "")
+            << (d.displacement > 0   ? " (upwards)"
+                : d.displacement < 0 ? " (downwards)"
+                                     : "")
             << ", limit " << Readable(d.limit, 0, style.digits) << ": "
             << (d.ok ? "ok" : "EXCEEDED") << '\n';
     for (const design::MemberCheck& m : r.members)
@@ -263,8 +262,7 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
         const design::DeflectionCheck& d = r.deflections[i];
         out << (i == 0 ? "" : ", ") << "{\"name\": " << JsonString(d.name)
             << ", \"node\": " << d.node << ", \"displacement\": " << Num(d.displacement)
-            << ", \"limit\": " << Num(d.limit) << ", \"ok\": " << (d.ok ? "true" : "false")
-            << "}";
+            << ", \"limit\": " << Num(d.limit) << ", \"ok\": " << (d.ok ? "true" : "false") << "}";
     }
     out << "],\n    \"warnings\": [";
     for (size_t i = 0; i < r.warnings.size(); i++)

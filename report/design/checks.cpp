@@ -101,11 +101,16 @@ void CheckMember(MemberCheck& c, const DesignFile& design, const Truss& truss,
     c.section = design.sections[static_cast<size_t>(design.members[m].section)].name;
     c.resistance = r.tension;
     c.slenderness = Slenderness(r, Mode::Tension, design.code);
-    bool compressed = false, stretched = false;
+    bool compressed = false, stretched = false, known = true;
     for (const Loading& loading : loadings) {
         if (c.by.empty())
             c.by = loading.name;
         for (const double force : {loading.force[m].max, loading.force[m].min}) {
+            if (!std::isfinite(force) && known) {
+                known = false;
+                c.force = force;
+                c.by = loading.name;
+            }
             compressed = compressed || force < 0;
             stretched = stretched || force > 0;
             Mode mode = Mode::Tension;
@@ -121,6 +126,8 @@ void CheckMember(MemberCheck& c, const DesignFile& design, const Truss& truss,
             }
         }
     }
+    if (!known)
+        c.utilisation = std::nan("");
     c.ok = c.utilisation <= 1;
     if (design.code == Code::AISC)
         c.note = Note(r, compressed, stretched);
@@ -136,12 +143,12 @@ void CheckDeflection(DeflectionCheck& c, const Deflection& d, const Truss& truss
             continue;
         for (size_t n = 0; n < loading.uy.size(); n++)
             for (const double uy : {loading.uy[n].min, loading.uy[n].max})
-                if (std::fabs(uy) > std::fabs(c.displacement)) {
+                if (!std::isnan(c.displacement) && !(std::fabs(uy) <= std::fabs(c.displacement))) {
                     c.displacement = uy;
                     c.node = static_cast<int>(n);
                 }
     }
-    c.ok = std::fabs(c.displacement) <= c.limit;
+    c.ok = std::fabs(c.displacement) <= c.limit; // false for a displacement that is not a number
 }
 
 } // namespace

@@ -142,7 +142,7 @@ struct MemberCheck {
     std::string by;   // the loading it comes from
     Mode mode = Mode::Tension;
     double resistance = 0;
-    double utilisation = 0; // |force| / resistance
+    double utilisation = 0; // |force| / resistance; not a number where a force is not one
     double slenderness = 0; // of the governing mode; the larger plane's in tension
     bool ok = true;         // utilisation at most 1
     std::string note;       // AISC: Lc/r above 200 in compression, L/r above 300 in tension
