@@ -117,7 +117,8 @@ const char* TensionsState(TensionsFile state)
 } // namespace
 
 void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture,
-                     const NumberStyle& style, const Study* study)
+                     const NumberStyle& style, const Study* study,
+                     const std::function<int(std::ostream&)>& more)
 {
     nulls = 0;
     out << "{\n  \"program\": \"planetruss-report\",\n  \"version\": "
@@ -143,5 +144,7 @@ void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& pic
         << ",\n  \"magnification_chosen\": " << (picture.chosen ? "true" : "false") << ",\n";
     if (study != nullptr)
         nulls += WriteStudyJson(out, *study);
+    if (more)
+        nulls += more(out);
     out << "  \"non_finite_numbers_as_null\": " << nulls << "\n}\n";
 }

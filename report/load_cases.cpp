@@ -102,6 +102,8 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     WarningIsNew = Unsaid;
     for (LoadCase& c : cases)
         ReadCase(c, folder);
+    if (options.selfWeight)
+        cases.push_back({SelfCase, "--self-weight", "", {}, options.selfWeightLoad, {}});
     for (size_t i = 0; i < combinations.size(); i++) {
         Combine(combinations[i], options.combinations[i], cases);
         Solve(combinations[i], folder);

@@ -3,6 +3,7 @@
 #include "inputs.h"
 #include "messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@ const char* const Usage =
     "                         [--magnify F] [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
     "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
     "                         [--influence-members LIST] [--train P1@0,P2@S2,...]\n"
+    "                         [--design FILE] [--design-over A,B,...] [--self-weight]\n"
     "                         [--stability] [DIR]\n";
 
 const char* const Help =
@@ -52,14 +54,23 @@ const char* const Help =
     "  --train P1@0,P2@S2,...\n"
     "                        axle loads along the unit load and their distances behind the\n"
     "                        first axle, moved both ways along PATH; enters the envelope\n"
+    "  --design FILE         check every member in steel to EN 1993-1-1 or AISC 360 with the\n"
+    "                        sections of FILE (taken from DIR when relative), and its\n"
+    "                        deflection limits; the utilisations drawn in design.svg\n"
+    "  --design-over A,B,... the cases or combinations checked (default: every combination,\n"
+    "                        or every case when there are none)\n"
+    "  --self-weight         add the case \"self\": each member's weight, half at each end\n"
+    "                        (needs a density for every material of the design file)\n"
     "  --stability           the elastic critical load factor alpha_cr of each combination\n"
-    "                        (of each case when there are none), its buckling mode drawn in\n"
-    "                        stability-NAME.svg; a warning below 10, and status 3 at 1 or less\n"
+    "                        (of each case when there are none; --design-over chooses), its\n"
+    "                        buckling mode drawn in stability-NAME.svg; a warning below 10,\n"
+    "                        and status 3 at 1 or less\n"
     "  --help                this text\n"
     "  --version             the version\n"
     "\n"
     "Exit status: 0 success, 3 results given but a warning says they cannot be trusted,\n"
-    "1 bad input, a folder that is not there or a file that cannot be written, 2 bad usage.\n";
+    "4 results sound but a member fails or a deflection exceeds its limit, 1 bad input, a\n"
+    "folder that is not there or a file that cannot be written, 2 bad usage.\n";
 
 double Magnification(const char* text)
 {
@@ -139,6 +150,22 @@ std::string PicturePath(const std::string& folder, std::string name)
     return path.string();
 }
 
+// NAME,NAME,...: the cases or combinations the design checks.
+std::vector<std::string> Names(const char* text)
+{
+    std::vector<std::string> names;
+    const std::string list = text;
+    for (size_t at = 0;; at++) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        names.push_back(list.substr(at, comma - at));
+        if (names.back().empty())
+            BadUsage(std::string("--design-over: \"") + text + "\" is not a list of names");
+        at = comma;
+        if (at == list.size())
+            return names;
+    }
+}
+
 // The value of an option, given as the next argument or after "=".
 const char* Value(int argc, char** argv, int& i, const char* inline_value)
 {
@@ -195,6 +222,14 @@ Options ParseOptions(int argc, char** argv)
             options.style.digits = Digits(Value(argc, argv, i, inline_value));
         } else if (arg == "--magnify") {
             options.magnify = Magnification(Value(argc, argv, i, inline_value));
+        } else if (arg == "--design") {
+            options.design = Value(argc, argv, i, inline_value);
+            if (options.design.empty())
+                BadUsage("--design: the file name is empty");
+        } else if (arg == "--design-over") {
+            options.designOver = Names(Value(argc, argv, i, inline_value));
+        } else if (arg == "--self-weight" && inline_value == nullptr) {
+            options.study.selfWeight = true;
         } else if (IsStudyOption(arg)) {
             StudyOption(options.study, arg, Value(argc, argv, i, inline_value));
         } else {
@@ -204,6 +239,8 @@ Options ParseOptions(int argc, char** argv)
     if (options.folder.empty())
         BadUsage("the folder name is empty");
     CheckStudyOptions(options.study);
+    if (!options.designOver.empty() && options.design.empty())
+        BadUsage("--design-over: the member design needs a design file (--design FILE)");
     options.picture = PicturePath(options.folder, options.picture);
     return options;
 }

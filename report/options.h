@@ -5,6 +5,7 @@
 #include "study_options.h"
 
 #include <string>
+#include <vector>
 
 struct Options {
     std::string folder = "."; // where the four inputs are, and where the picture goes
@@ -14,6 +15,8 @@ struct Options {
     NumberStyle style;        // --units and --digits
     bool stability = false;   // the critical load factor of each loading
     StudyOptions study;       // load cases, combinations, influence lines, a train
+    std::string design;       // --design: the design file as given; empty for no member design
+    std::vector<std::string> designOver; // --design-over: the cases or combinations checked
 };
 
 // The options and the folder; --help and --version print and end the run with status 0, a

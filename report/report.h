@@ -4,6 +4,7 @@
 #include "numbers_for_people.h"
 #include "results.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,9 +35,11 @@ void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& pic
 struct Study;
 
 // With a study, the JSON document holds its keys too; the text report's study sections
-// follow the report (WriteStudyText).
+// follow the report (WriteStudyText). `more` writes keys after them and returns how many
+// numbers it wrote as null.
 void WriteJsonReport(std::ostream& out, const Results& r, const PictureInfo& picture,
-                     const NumberStyle& style, const Study* study = nullptr);
+                     const NumberStyle& style, const Study* study = nullptr,
+                     const std::function<int(std::ostream&)>& more = nullptr);
 
 // The sentence on MemberTensions.txt, and whether it tells the user to run planetruss again.
 std::string TensionsSentence(const Results& r);

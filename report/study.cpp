@@ -16,9 +16,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// NAME.svg beside the report's picture, or STEM-NAME.svg beside the one --output named.
 std::string PictureFile(const Options& options, const std::string& name)
 {
     const fs::path main(options.picture);
@@ -30,6 +27,8 @@ std::string PictureFile(const Options& options, const std::string& name)
                  ", the report's own picture; choose another name or --output");
     return path;
 }
+
+namespace {
 
 std::string Caption(const LoadCase& c)
 {
@@ -65,17 +64,24 @@ void EnvelopePicture(Pictures& pictures, const Study& study, const Options& opti
     });
 }
 
-// alpha_cr of each combination, or of each case where there are none (of loads.txt alone
-// without cases), each mode drawn as soon as it is found.
+// alpha_cr of each loading --design-over names, or of each combination, or of each case where
+// there are none (of loads.txt alone without cases), each mode drawn as soon as it is found.
 void StabilityStudy(const Options& options, const Results& results, Study& study,
                     Pictures& pictures)
 {
     study.hasStability = true;
-    if (!study.combinations.empty() || study.hasCases)
+    if (!options.designOver.empty()) {
+        for (const std::string& name : options.designOver)
+            for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
+                for (const LoadCase& c : *list)
+                    if (c.name == name)
+                        study.stability.push_back(SolveStability(c.name, Caption(c), c.results));
+    } else if (!study.combinations.empty() || study.hasCases) {
         for (const LoadCase& c : study.combinations.empty() ? study.cases : study.combinations)
             study.stability.push_back(SolveStability(c.name, Caption(c), c.results));
-    else
+    } else {
         study.stability.push_back(SolveStability(LoadsCase, "loads.txt", results));
+    }
     for (size_t i = 0; i < study.stability.size(); i++) {
         const CriticalLoad& c = study.stability[i];
         study.untrusted = study.untrusted || Unstable(c);

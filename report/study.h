@@ -103,6 +103,10 @@ struct Study {
 struct Options;
 struct PictureInfo;
 
+// NAME.svg beside the report's picture, or STEM-NAME.svg beside the one --output named; bad
+// usage where that is the report's own picture.
+std::string PictureFile(const Options& options, const std::string& name);
+
 // Pictures drawn at once, each in a thread of its own as soon as it is added; what a picture
 // draws must stay as it is until it is written. Each thread writes its file once the files are
 // opened, one thread at a time, so that a file that cannot be written ends the run once, with

@@ -7,11 +7,12 @@
 #include <cstdlib>
 
 const char* const LoadsCase = "loads";
+const char* const SelfCase = "self";
 
 namespace {
 
 // Names that the report's own files and sections use.
-const char* const Reserved[] = {"train", "envelope", "influence"};
+const char* const Reserved[] = {"train", "envelope", "influence", "design"};
 
 // The text of an option's value with a caret line under `length` characters from `at`.
 std::string Pointing(const std::string& text, size_t at, size_t length)
@@ -263,12 +264,15 @@ namespace {
 void CheckNamesOnce(const StudyOptions& study)
 {
     std::vector<std::string> names = {LoadsCase};
+    if (study.selfWeight)
+        names.emplace_back(SelfCase);
     const auto add = [&](const char* option, const std::string& name, const std::string& text) {
         for (const std::string& known : names)
             if (known == name)
                 BadValue(option, text, 0, name.size(),
-                         name == LoadsCase ? "\"loads\" is loads.txt's case"
-                                           : "the name \"" + name + "\" is given twice");
+                         name == LoadsCase  ? "\"loads\" is loads.txt's case"
+                         : name == SelfCase ? "\"self\" is the case of --self-weight"
+                                            : "the name \"" + name + "\" is given twice");
         names.push_back(name);
     };
     for (const CaseOption& c : study.cases)
@@ -281,7 +285,7 @@ void CheckTerms(const StudyOptions& study, const CombinationOption& c)
 {
     for (size_t i = 0; i < c.terms.size(); i++) {
         const Term& term = c.terms[i];
-        bool known = term.name == LoadsCase;
+        bool known = term.name == LoadsCase || (study.selfWeight && term.name == SelfCase);
         for (const CaseOption& k : study.cases)
             known = known || k.name == term.name;
         for (const CombinationOption& k : study.combinations)
@@ -324,5 +328,6 @@ void CheckStudyOptions(const StudyOptions& study)
 
 bool HasCases(const StudyOptions& study)
 {
-    return !study.cases.empty() || !study.combinations.empty() || !study.train.empty();
+    return !study.cases.empty() || !study.combinations.empty() || !study.train.empty() ||
+           study.selfWeight;
 }
