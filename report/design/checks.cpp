@@ -263,6 +263,15 @@ bool DesignResult::fails() const
     return fails;
 }
 
+MemberCheck CheckOne(const DesignFile& design, const Truss& truss,
+                     const std::vector<Loading>& loadings, int member)
+{
+    MemberCheck c;
+    c.member = member;
+    CheckMember(c, design, truss, loadings);
+    return c;
+}
+
 DesignResult Check(const DesignFile& design, const Truss& truss,
                    const std::vector<Loading>& loadings)
 {

@@ -43,6 +43,7 @@ struct Section {
 // chord), else kout times the length.
 struct MemberDesign {
     int section = -1; // into DesignFile::sections; -1 for a member no record names
+    int group = -1;   // into DesignFile::groups for a member to be sized; -1 otherwise
     double k = 1, kout = 1, Lout = 0;
     int line = 0; // of the record that named it
 };
@@ -64,6 +65,11 @@ struct DesignFile {
     std::vector<Section> sections;
     std::vector<MemberDesign> members; // one per member of the truss, by member number
     std::vector<Deflection> deflections;
+    std::vector<std::string> groups; // the groups of `size` records, in the order first named
+    // The units the file's numbers are in, as its first record `units FORCE,LENGTH` declares
+    // them; empty where it declares none (its numbers are then in the input's units).
+    std::string force, length;
+    int unitsLine = 0;
 };
 
 // Bad input in the design file: what() is "FILE: line N: fault".
@@ -77,6 +83,10 @@ public:
 // fault: an unknown record, key, code, curve, material or section; a value that is not a
 // positive finite number; a member outside the truss or named twice; a member with no section;
 // a section without a curve under EC3. Names given to `deflection` are checked by CheckNames.
+// A member may instead be named by `size LIST GROUP [k=] [kout=] [Lout=]`, to be given a
+// section of a catalogue (its section stays -1). A catalogue is read the same way, with no
+// members: its sections may state their dimensions too (D= or B=, and t=). The first record
+// may be `units FORCE,LENGTH`, which is kept, not applied (see ConvertUnits).
 DesignFile ReadDesign(std::istream& in, const std::string& file, int members);
 
 // Throws BadDesign naming the line of a deflection whose name is none of `loadings`.
@@ -168,6 +178,10 @@ struct DesignResult {
     std::vector<std::string> warnings;
     bool fails() const; // a member fails or a deflection exceeds its limit
 };
+
+// The check of one member under every loading, as Check makes it.
+MemberCheck CheckOne(const DesignFile& design, const Truss& truss,
+                     const std::vector<Loading>& loadings, int member);
 
 // Checks every member under every loading, and each deflection limit under its loading.
 DesignResult Check(const DesignFile& design, const Truss& truss,

@@ -2,6 +2,7 @@
 // may be given. Every fault names the file and the line, and ends the reading at once.
 #include "design.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,8 @@ struct Reader {
     int line = 0;
     DesignFile design;
     std::set<std::string> given; // records that may be given once
+    bool anyRecord = false;      // a record other than `units` has been read
+    bool unitsGiven = false;
 
     [[noreturn]] void Fault(const std::string& what) const
     {
@@ -139,9 +142,12 @@ struct Reader {
             Fault("section: a name expected");
         if (Find(words[1], "section") >= 0)
             Fault("section " + words[1] + " is given twice");
-        const auto values = Keys(words, 2, {"A", "I", "Iout", "material", "curve"});
+        const auto values = Keys(words, 2, {"A", "I", "Iout", "material", "curve", "D", "B", "t"});
         for (const char* key : {"A", "I", "material"})
             Require(values, "section", key);
+        for (const char* key : {"D", "B", "t"}) // the dimensions, as a catalogue states them
+            if (values.count(key) != 0)
+                Positive(key, values.at(key));
         Section s;
         s.name = words[1];
         s.A = Positive("A", values.at("A"));
@@ -190,19 +196,28 @@ struct Reader {
         }
     }
 
+    // `members LIST SECTION ...`, or `size LIST GROUP ...` for a group to be sized.
     void ReadMembers(const std::vector<std::string>& words)
     {
+        const bool size = words[0] == "size";
         if (words.size() < 3)
-            Fault("members: a list of members and a section expected");
+            Fault(words[0] + ": a list of members and " + (size ? "a group" : "a section") +
+                  " expected");
         const std::vector<int> list = List(words[1]);
-        const int section = Find(words[2], "section");
-        if (section < 0)
-            Fault("unknown section \"" + words[2] + "\"");
+        MemberDesign d;
+        if (size) {
+            const auto named = std::find(design.groups.begin(), design.groups.end(), words[2]);
+            d.group = static_cast<int>(named - design.groups.begin());
+            if (named == design.groups.end())
+                design.groups.push_back(words[2]);
+        } else {
+            d.section = Find(words[2], "section");
+            if (d.section < 0)
+                Fault("unknown section \"" + words[2] + "\"");
+        }
         const auto values = Keys(words, 3, {"k", "kout", "Lout"});
         if (values.count("kout") != 0 && values.count("Lout") != 0)
-            Fault("members: kout and Lout are both given");
-        MemberDesign d;
-        d.section = section;
+            Fault(words[0] + ": kout and Lout are both given");
         d.line = line;
         if (values.count("k") != 0)
             d.k = Positive("k", values.at("k"));
@@ -216,7 +231,7 @@ struct Reader {
                 Fault("member " + std::to_string(member) + " is not in the truss (members 0 to " +
                       std::to_string(members - 1) + ")");
             MemberDesign& slot = design.members[static_cast<size_t>(member)];
-            if (slot.section >= 0)
+            if (slot.section >= 0 || slot.group >= 0)
                 Fault("member " + std::to_string(member) + " is given a section twice (line " +
                       std::to_string(slot.line) + " and this one)");
             slot = d;
@@ -239,10 +254,30 @@ struct Reader {
         design.deflections.push_back(d);
     }
 
+    // `units FORCE,LENGTH`, the first record if it is there at all.
+    void ReadUnits(const std::vector<std::string>& words)
+    {
+        Count(words, 2);
+        if (unitsGiven)
+            Fault("units is given twice");
+        const size_t comma = words[1].find(',');
+        if (comma == std::string::npos || comma == 0 || comma + 1 == words[1].size())
+            Fault("units: \"" + words[1] + "\" is not FORCE,LENGTH");
+        design.force = words[1].substr(0, comma);
+        design.length = words[1].substr(comma + 1);
+        design.unitsLine = line;
+        unitsGiven = true;
+    }
+
     void Record(const std::vector<std::string>& words)
     {
         const std::string& kind = words[0];
-        if (kind == "code")
+        if (kind == "units" && anyRecord)
+            Fault("units: must be the first record");
+        anyRecord = anyRecord || kind != "units";
+        if (kind == "units")
+            ReadUnits(words);
+        else if (kind == "code")
             ReadCode(words);
         else if (kind == "gamma_M0" || kind == "gamma_M1")
             ReadGamma(words);
@@ -250,7 +285,7 @@ struct Reader {
             ReadMaterial(words);
         else if (kind == "section")
             ReadSection(words);
-        else if (kind == "members")
+        else if (kind == "members" || kind == "size")
             ReadMembers(words);
         else if (kind == "deflection")
             ReadDeflection(words);
@@ -285,10 +320,12 @@ DesignFile ReadDesign(std::istream& in, const std::string& file, int members)
         throw BadDesign(file + ": cannot be read");
     const DesignFile& d = reader.design;
     for (size_t m = 0; m < d.members.size(); m++)
-        if (d.members[m].section < 0)
+        if (d.members[m].section < 0 && d.members[m].group < 0)
             throw BadDesign(file + ": member " + std::to_string(m) + " has no section");
     if (d.code == Code::EC3)
         for (const MemberDesign& m : d.members) {
+            if (m.section < 0)
+                continue; // sized from a catalogue, whose sections have their curves
             const Section& s = d.sections[static_cast<size_t>(m.section)];
             if (!s.curveGiven) {
                 reader.line = m.line;
