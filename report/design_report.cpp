@@ -3,6 +3,7 @@
 #include "inputs.h"
 #include "messages.h"
 #include "options.h"
+#include "sizing_report.h"
 #include "study.h"
 #include "texts.h"
 
@@ -90,6 +91,8 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
     } catch (const design::BadDesign& e) {
         Fail(e.what());
     }
+    ApplyUnits(options, report.file);
+    ReadCatalogue(options, report);
     for (const std::string& over : options.designOver) {
         bool known = false;
         for (const std::string& n : names)
@@ -126,6 +129,8 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
         over = all;
         over.resize(study.hasCases ? study.cases.size() : 1);
     }
+    if (!report.candidates.empty())
+        SizeDesign(options, results, study, report, over, all);
     report.result = design::Check(report.file, report.truss, over);
     report.result.deflections = design::CheckDeflections(report.file, report.truss, all);
     for (const std::string& warning : report.result.warnings)
@@ -225,6 +230,7 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
     nulls = 0;
     if (!report.asked)
         return 0;
+    WriteSizingJson(out, report);
     const design::DesignResult& r = report.result;
     out << "  \"design\": {\n    \"code\": " << JsonString(design::CodeName(r.code))
         << ",\n    \"sections\": " << JsonString(design::CodeSentence(r.code))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "design.h"
+#include "sizing.h"
 #include "numbers_for_people.h"
 #include "results.h"
 
@@ -20,6 +21,8 @@ struct DesignReport {
     design::Truss truss;
     design::DesignResult result;
     std::string picture; // design.svg's path
+    std::vector<int> candidates; // with --size: the catalogue's sections, lightest first
+    design::Sizing sizing;
 };
 
 // Reads the design file of --design once the truss is analysed and its results gathered, and

@@ -12,6 +12,7 @@
 #include "picture.h"
 #include "report.h"
 #include "results.h"
+#include "sizing_report.h"
 #include "run.h"
 #include "study.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         WriteTextReport(report, results, picture, options.style);
         WriteStudyText(report, study, options.style);
         WriteDesignText(report, design, options.style);
+        WriteSizingText(report, design, options.style);
     }
     pictures.Write();
     std::cout << report.str() << std::flush;

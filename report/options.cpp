@@ -18,7 +18,7 @@ const char* const Usage =
     "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
     "                         [--influence-members LIST] [--train P1@0,P2@S2,...]\n"
     "                         [--design FILE] [--design-over A,B,...] [--self-weight]\n"
-    "                         [--stability] [DIR]\n";
+    "                         [--size CATALOGUE] [--sized DIR] [--stability] [DIR]\n";
 
 const char* const Help =
     "Reads members.txt, nodes.txt, loads.txt and supports.txt in DIR (default: the current\n"
@@ -61,6 +61,11 @@ const char* const Help =
     "                        or every case when there are none)\n"
     "  --self-weight         add the case \"self\": each member's weight, half at each end\n"
     "                        (needs a density for every material of the design file)\n"
+    "  --size CATALOGUE      choose for each group of the design file's size records the\n"
+    "                        lightest section of CATALOGUE with which every member passes,\n"
+    "                        solving again with the chosen sections' EA until none changes\n"
+    "  --sized DIR           write the sized members.txt and design.txt to DIR (not the\n"
+    "                        input folder)\n"
     "  --stability           the elastic critical load factor alpha_cr of each combination\n"
     "                        (of each case when there are none; --design-over chooses), its\n"
     "                        buckling mode drawn in stability-NAME.svg; a warning below 10,\n"
@@ -226,6 +231,12 @@ Options ParseOptions(int argc, char** argv)
             options.design = Value(argc, argv, i, inline_value);
             if (options.design.empty())
                 BadUsage("--design: the file name is empty");
+        } else if (arg == "--size" || arg == "--sized") {
+            std::string& value = arg == "--size" ? options.size : options.sized;
+            value = Value(argc, argv, i, inline_value);
+            if (value.empty())
+                BadUsage(arg + ": the " + (arg == "--size" ? "file" : "folder") +
+                         " name is empty");
         } else if (arg == "--design-over") {
             options.designOver = Names(Value(argc, argv, i, inline_value));
         } else if (arg == "--self-weight" && inline_value == nullptr) {
@@ -241,6 +252,13 @@ Options ParseOptions(int argc, char** argv)
     CheckStudyOptions(options.study);
     if (!options.designOver.empty() && options.design.empty())
         BadUsage("--design-over: the member design needs a design file (--design FILE)");
+    if (!options.size.empty() && options.design.empty())
+        BadUsage("--size: sizing needs a design file with size records (--design FILE)");
+    if (!options.sized.empty() && options.size.empty())
+        BadUsage("--sized: only a sizing (--size CATALOGUE) writes a sized design");
+    if (!options.size.empty() && options.study.selfWeight)
+        BadUsage("--size: the self-weight of sections still to be chosen is not known; size "
+                 "without --self-weight, or add the weight as a case");
     options.picture = PicturePath(options.folder, options.picture);
     return options;
 }

@@ -17,6 +17,8 @@ struct Options {
     StudyOptions study;       // load cases, combinations, influence lines, a train
     std::string design;       // --design: the design file as given; empty for no member design
     std::vector<std::string> designOver; // --design-over: the cases or combinations checked
+    std::string size;  // --size: the catalogue the design file's groups are sized from
+    std::string sized; // --sized: the folder the sized members.txt and design.txt go to
 };
 
 // The options and the folder; --help and --version print and end the run with status 0, a
