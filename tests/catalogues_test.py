@@ -76,7 +76,7 @@ class Catalogues(unittest.TestCase):
                 material = materials[keys["material"]]
                 self.assertEqual(float(material["fy"]), 355 if t <= 16 else 345, section)
                 self.assertLessEqual(t, 40)
-                self.assertEqual((material["E"], material["density"]), ("210000", "7.6982e-05"))
+                self.assertEqual((material["E"], material["density"]), ("210000", "7.69822025e-05"))
 
     def test_published_values(self):
         # Hot-finished sections (EN 10210-2 tables): A in cm2 to 0.1,

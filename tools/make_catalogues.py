@@ -32,12 +32,12 @@ WEIGHT = 7850 * 9.80665e-9  # N/mm^3: 7850 kg/m^3 under standard gravity
 HEADER = """\
 # {title}
 # Hot-finished, S355 (EN 10210): fy 355 N/mm2 for t <= 16 mm and 345 N/mm2 for 16 < t <= 40 mm,
-# E 210000 N/mm2, weight density 7850 kg/m3 x 9.80665 m/s2 = 7.6982e-5 N/mm3; buckling curve a
+# E 210000 N/mm2, weight density 7850 kg/m3 x 9.80665 m/s2 = 7.69822025e-5 N/mm3; buckling curve a
 # (hot-finished hollow sections). Units N and mm: A in mm2, I in mm4.
 {formulas}
 units N,mm
-material S355 E=210000 fy=355 density={weight:.5g}
-material S355t40 E=210000 fy=345 density={weight:.5g}
+material S355 E=210000 fy=355 density={weight:.9g}
+material S355t40 E=210000 fy=345 density={weight:.9g}
 """
 
 CHS_FORMULAS = """\
