@@ -125,14 +125,19 @@ void StabilityJson(std::ostream& out, const std::vector<CriticalLoad>& loads)
 std::string StabilitySvg(const Results& results, const CriticalLoad& c, const NumberStyle& style)
 {
     const Model model = Normalised(results);
-    const double margin = 60, width = 1600, drawnWidth = width - 2 * margin;
-    const double spanX = std::max(model.x1 - model.x0, 1e-300);
-    const double spanY = model.y1 - model.y0;
-    const double scale = std::min(drawnWidth / spanX, spanY > 0 ? 1400 / spanY : drawnWidth);
-    const double top = 130, reach = 0.1 * SmallerDimension(model) * scale;
-    const double height = top + spanY * scale + 2 * reach + margin + 40;
+    // The truss at most 1480 units wide and 1400 high, the mode's reach around it, and the
+    // page at least as wide as the heading needs.
+    const double margin = 60;
+    const double spanX = model.x1 - model.x0, spanY = model.y1 - model.y0;
+    const double scale = std::max(spanX, spanY) > 0 ? std::min(spanX > 0 ? 1480 / spanX : 1400 / spanY,
+                                                                spanY > 0 ? 1400 / spanY : 1480 / spanX)
+                                                     : 1;
+    const double reach = 0.1 * SmallerDimension(model) * scale;
+    const double width = std::max(1300.0, spanX * scale + 2 * (margin + reach));
+    const double left = (width - spanX * scale) / 2, top = 150;
+    const double height = top + spanY * scale + 2 * reach + margin;
     const auto at = [&](size_t n, double ux, double uy) {
-        return Pt{margin + (model.at[n].x - model.x0) * scale + ux,
+        return Pt{left + (model.at[n].x - model.x0) * scale + ux,
                   top + reach + (model.y1 - model.at[n].y) * scale - uy};
     };
     // The mode's largest motion, the length of (ux, uy), drawn `reach` long.
@@ -150,12 +155,12 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
                           "critical buckling mode, " + c.what);
     Words(svg, {24, 42}, FolderPath(results.folder) + ": buckling of the truss as a whole, " +
                              c.what, 28, "#000", true);
-    Words(svg, {24, 78}, "alpha_cr = " + Alpha(c, style) + "; " + ModeText(c, style), 20,
-          MechanismColour);
-    Words(svg, {24, 106},
+    Words(svg, {24, 76}, "alpha_cr = " + Alpha(c, style), 20, MechanismColour, true);
+    Words(svg, {24, 100}, ModeText(c, style), 16, MechanismColour);
+    Words(svg, {24, 122},
           "the undeflected truss (grey) and the buckling mode (dashed), its largest motion at "
           "10% of the truss's smaller dimension; the most-moving nodes filled",
-          16, "#000");
+          14, "#000");
     for (const MemberResult& m : results.members) {
         const size_t a = static_cast<size_t>(m.end[0]), b = static_cast<size_t>(m.end[1]);
         Line(svg, at(a, 0, 0), at(b, 0, 0), "#606060", 3, " class=\"member\"");
