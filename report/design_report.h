@@ -4,9 +4,9 @@
 #pragma once
 
 #include "design.h"
-#include "sizing.h"
 #include "numbers_for_people.h"
 #include "results.h"
+#include "sizing.h"
 
 #include <ostream>
 #include <string>
@@ -20,7 +20,7 @@ struct DesignReport {
     design::DesignFile file;
     design::Truss truss;
     design::DesignResult result;
-    std::string picture; // design.svg's path
+    std::string picture;         // design.svg's path
     std::vector<int> candidates; // with --size: the catalogue's sections, lightest first
     design::Sizing sizing;
 };

@@ -12,8 +12,8 @@
 #include "picture.h"
 #include "report.h"
 #include "results.h"
-#include "sizing_report.h"
 #include "run.h"
+#include "sizing_report.h"
 #include "study.h"
 
 #include <cerrno>

@@ -235,8 +235,7 @@ Options ParseOptions(int argc, char** argv)
             std::string& value = arg == "--size" ? options.size : options.sized;
             value = Value(argc, argv, i, inline_value);
             if (value.empty())
-                BadUsage(arg + ": the " + (arg == "--size" ? "file" : "folder") +
-                         " name is empty");
+                BadUsage(arg + ": the " + (arg == "--size" ? "file" : "folder") + " name is empty");
         } else if (arg == "--design-over") {
             options.designOver = Names(Value(argc, argv, i, inline_value));
         } else if (arg == "--self-weight" && inline_value == nullptr) {

@@ -46,8 +46,8 @@ void CheckSizedFolder(const Options& options)
         Fail("--sized: " + options.sized + " is the input folder, whose files are never written",
              2);
     for (const char* name : {"members.txt", "design.txt"})
-        for (const std::string& input : {FromFolder(options, options.design),
-                                          FromFolder(options, options.size)})
+        for (const std::string& input :
+             {FromFolder(options, options.design), FromFolder(options, options.size)})
             if (Same(dir / name, input))
                 Fail("--sized: " + (dir / name).string() + " is an input, which is never written",
                      2);
@@ -143,8 +143,8 @@ std::string DesignText(const design::DesignFile& d)
         if (section[i]) {
             const design::Section& s = d.sections[i];
             out << "section " << s.name << " A=" << Exact(s.A) << " I=" << Exact(s.I)
-                << " Iout=" << Exact(s.Iout) << " material="
-                << d.materials[static_cast<size_t>(s.material)].name;
+                << " Iout=" << Exact(s.Iout)
+                << " material=" << d.materials[static_cast<size_t>(s.material)].name;
             if (s.curveGiven)
                 out << " curve=" << curves[static_cast<int>(s.curve)];
             out << '\n';
@@ -264,9 +264,10 @@ void WriteSizingText(std::ostream& out, const DesignReport& report, const Number
             << "; the last design with which every member passed is given, if any did\n";
     out << "  group  section  members  utilisation  weight\n";
     for (const design::GroupSize& g : s.groups)
-        out << "  " << CleanText(g.group) << "  " << CleanText(d.sections[static_cast<size_t>(g.section)].name)
-            << "  " << g.members.size() << "  " << Readable(g.utilisation, 0, style.digits)
-            << "  " << Readable(g.weight, 0, style.digits)
+        out << "  " << CleanText(g.group) << "  "
+            << CleanText(d.sections[static_cast<size_t>(g.section)].name) << "  "
+            << g.members.size() << "  " << Readable(g.utilisation, 0, style.digits) << "  "
+            << Readable(g.weight, 0, style.digits)
             << (g.satisfied ? "" : "  no section of the catalogue satisfies it") << '\n';
     out << "  total weight " << Readable(s.totalWeight, 0, style.digits)
         << UnitSuffix(style.units, "force") << '\n';

@@ -109,8 +109,7 @@ void StabilityJson(std::ostream& out, const std::vector<CriticalLoad>& loads)
         out << (i == 0 ? "\n    " : ",\n    ") << JsonString(c.name)
             << ": {\"alpha_cr\": " << (std::isfinite(s.alpha) ? JsonNumber(s.alpha) : "null")
             << ", \"compression\": " << (s.compression ? "true" : "false")
-            << ", \"mechanism\": " << (std::isnan(s.alpha) ? "true" : "false")
-            << ", \"warning\": ";
+            << ", \"mechanism\": " << (std::isnan(s.alpha) ? "true" : "false") << ", \"warning\": ";
         const std::string w = StabilityWarning(c, {});
         out << (w.empty() ? "null" : JsonString(w)) << ", \"mode\": [";
         for (size_t n = 0; 2 * n < s.mode.size(); n++)
@@ -129,9 +128,10 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
     // page at least as wide as the heading needs.
     const double margin = 60;
     const double spanX = model.x1 - model.x0, spanY = model.y1 - model.y0;
-    const double scale = std::max(spanX, spanY) > 0 ? std::min(spanX > 0 ? 1480 / spanX : 1400 / spanY,
-                                                                spanY > 0 ? 1400 / spanY : 1480 / spanX)
-                                                     : 1;
+    const double scale = std::max(spanX, spanY) > 0
+                             ? std::min(spanX > 0 ? 1480 / spanX : 1400 / spanY,
+                                        spanY > 0 ? 1400 / spanY : 1480 / spanX)
+                             : 1;
     const double reach = 0.1 * SmallerDimension(model) * scale;
     const double width = std::max(1300.0, spanX * scale + 2 * (margin + reach));
     const double left = (width - spanX * scale) / 2, top = 150;
@@ -150,11 +150,12 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
         return mode.empty() ? at(n, 0, 0) : at(n, k * mode[2 * n], k * mode[2 * n + 1]);
     };
     Canvas svg;
-    svg.text = SvgOpening(Px(width / 10) + "mm", Px(height / 10) + "mm",
-                          "0 0 " + Px(width) + " " + Px(height),
-                          "critical buckling mode, " + c.what);
-    Words(svg, {24, 42}, FolderPath(results.folder) + ": buckling of the truss as a whole, " +
-                             c.what, 28, "#000", true);
+    svg.text =
+        SvgOpening(Px(width / 10) + "mm", Px(height / 10) + "mm",
+                   "0 0 " + Px(width) + " " + Px(height), "critical buckling mode, " + c.what);
+    Words(svg, {24, 42},
+          FolderPath(results.folder) + ": buckling of the truss as a whole, " + c.what, 28, "#000",
+          true);
     Words(svg, {24, 76}, "alpha_cr = " + Alpha(c, style), 20, MechanismColour, true);
     Words(svg, {24, 100}, ModeText(c, style), 16, MechanismColour);
     Words(svg, {24, 122},
@@ -169,8 +170,8 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
                  " class=\"mode\" stroke-dasharray=\"12 8\"");
     }
     for (size_t n = 0; n < results.nodes.size(); n++) {
-        const bool named = std::find(c.moving.begin(), c.moving.end(), static_cast<int>(n)) !=
-                           c.moving.end();
+        const bool named =
+            std::find(c.moving.begin(), c.moving.end(), static_cast<int>(n)) != c.moving.end();
         Circle(svg, moved(n), 6, named ? MechanismColour : "#fff", MechanismColour, 1.5);
     }
     svg.text += "</svg>\n";

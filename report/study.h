@@ -94,10 +94,10 @@ struct Study {
     Influence influence;
     bool hasTrain = false;
     Train train;
-    bool hasStability = false;
     std::vector<CriticalLoad> stability; // per combination, or per case where there are none
     std::vector<std::string> pictures;   // the files written beside the report's picture
-    bool untrusted = false;            // a case's or combination's results cannot be trusted
+    bool untrusted = false;              // a case's or combination's results cannot be trusted
+    bool hasStability = false;
 };
 
 struct Options;

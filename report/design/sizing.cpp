@@ -83,9 +83,9 @@ void SetSections(DesignFile& design, const std::vector<GroupSize>& groups)
 
 std::vector<int> Sections(const std::vector<GroupSize>& groups)
 {
-    std::vector<int> sections;
-    for (const GroupSize& g : groups)
-        sections.push_back(g.section);
+    std::vector<int> sections(groups.size());
+    for (size_t g = 0; g < groups.size(); g++)
+        sections[g] = groups[g].section;
     return sections;
 }
 
@@ -178,8 +178,8 @@ Sizing Size(DesignFile& design, const Truss& truss, const std::vector<int>& cand
     for (GroupSize& g : groups) {
         g.weight = 0;
         for (const int m : g.members)
-            g.weight += WeightPerLength(design, g.section) *
-                        truss.members[static_cast<size_t>(m)].length;
+            g.weight +=
+                WeightPerLength(design, g.section) * truss.members[static_cast<size_t>(m)].length;
         sizing.totalWeight += g.weight;
     }
     sizing.groups = groups;

@@ -27,10 +27,10 @@ double WeightPerLength(const DesignFile& design, int section);
 struct GroupSize {
     std::string group;
     std::vector<int> members;
-    int section = -1;        // into DesignFile::sections
-    double utilisation = 0;  // the largest of its members'
-    double weight = 0;       // weight per length times length, summed over its members
-    bool satisfied = true;   // some section lets every member pass
+    int section = -1;       // into DesignFile::sections
+    double utilisation = 0; // the largest of its members'
+    double weight = 0;      // weight per length times length, summed over its members
+    bool satisfied = true;  // some section lets every member pass
 };
 
 struct Sizing {

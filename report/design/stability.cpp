@@ -113,8 +113,8 @@ void Assemble(const std::vector<StabilityNode>& nodes, const std::vector<Stabili
                 if (row < 0 || column < 0 || row > column)
                     continue;
                 const double sign = (i / 2 == j / 2) ? 1.0 : -1.0;
-                const size_t at = static_cast<size_t>(band + row - column) +
-                                  static_cast<size_t>(column) * rows;
+                const size_t at =
+                    static_cast<size_t>(band + row - column) + static_cast<size_t>(column) * rows;
                 k[at] += sign * axial * along[i % 2] * along[j % 2];
                 minusKg[at] -= sign * geometric * across[i % 2] * across[j % 2];
             }
@@ -194,10 +194,10 @@ Stability CriticalLoadFactor(const std::vector<StabilityNode>& nodes,
     lapack_int found = 0;
     std::vector<double> lambda(n);
     std::vector<lapack_int> failed(n);
-    const lapack_int info = LAPACKE_dsbgvx(
-        LAPACK_COL_MAJOR, 'N', 'I', 'U', free, band, band, minusKg.data(), band + 1, k.data(),
-        band + 1, nullptr, free, 0.0, 0.0, free, free, 2 * LAPACKE_dlamch('S'), &found,
-        lambda.data(), nullptr, free, failed.data());
+    const lapack_int info = LAPACKE_dsbgvx(LAPACK_COL_MAJOR, 'N', 'I', 'U', free, band, band,
+                                           minusKg.data(), band + 1, k.data(), band + 1, nullptr,
+                                           free, 0.0, 0.0, free, free, 2 * LAPACKE_dlamch('S'),
+                                           &found, lambda.data(), nullptr, free, failed.data());
     if (info > free) { // K is not positive definite
         s.alpha = std::numeric_limits<double>::quiet_NaN();
         return s;

@@ -39,8 +39,8 @@ void ConvertUnits(DesignFile& file, const std::string& force, const std::string&
     if (file.force.empty())
         return;
     const auto fault = [&](const std::string& what) {
-        throw BadDesign(file.file + ": line " + std::to_string(file.unitsLine) + ": units: " +
-                        what);
+        throw BadDesign(file.file + ": line " + std::to_string(file.unitsLine) +
+                        ": units: " + what);
     };
     for (const std::string& unit : {file.force, force})
         if (Newtons(unit) == 0)
