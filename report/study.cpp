@@ -85,6 +85,9 @@ void StabilityStudy(const Options& options, const Results& results, Study& study
     for (size_t i = 0; i < study.stability.size(); i++) {
         const CriticalLoad& c = study.stability[i];
         study.untrusted = study.untrusted || Unstable(c);
+        const std::string warning = StabilityWarning(c, options.style);
+        if (!warning.empty())
+            Warn(warning);
         pictures.Add(PictureFile(options, "stability-" + c.name),
                      [&study, i, &results, &options](std::string& /*note*/) {
                          return StabilitySvg(results, study.stability[i], options.style);

@@ -176,8 +176,12 @@ class Warnings(unittest.TestCase):
             said = [line for line in done.stdout.splitlines()
                     if line.startswith("  Warning: loads.txt: alpha_cr = ")]
             self.assertEqual(len(said), 1 if warning else 0, done.stdout)
+            warned = [line for line in done.stderr.splitlines()
+                      if line.startswith("planetruss-report: warning: loads.txt: alpha_cr = ")]
+            self.assertEqual(len(warned), len(said), done.stderr)
             if warning:
                 self.assertIn(warning, said[0])
+                self.assertIn(warning, warned[0])
             status, s = alpha_of(column(250, 4, load))
             self.assertEqual(s["warning"] is None, warning is None)
 
