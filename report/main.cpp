@@ -52,8 +52,8 @@ int main(int argc, char** argv)
     } else {
         WriteTextReport(report, results, picture, options.style);
         WriteStudyText(report, study, options.style);
-        WriteDesignText(report, design, options.style);
         WriteSizingText(report, design, options.style);
+        WriteDesignText(report, design, options.style);
     }
     pictures.Write();
     std::cout << report.str() << std::flush;

@@ -11,6 +11,7 @@
 #include "texts.h"
 #include "units.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -262,15 +263,26 @@ void WriteSizingText(std::ostream& out, const DesignReport& report, const Number
     else
         out << (s.cycled ? "the choice cycled" : "no settled choice in 30 rounds")
             << "; the last design with which every member passed is given, if any did\n";
-    out << "  group  section  members  utilisation  weight\n";
+    size_t group = 5, section = 7;
+    for (const design::GroupSize& g : s.groups) {
+        group = std::max(group, Shown(CleanText(g.group)));
+        section =
+            std::max(section, Shown(CleanText(d.sections[static_cast<size_t>(g.section)].name)));
+    }
+    const size_t number = Column(12, style.digits);
+    out << "  " << LeftAligned("group", group) << "  " << LeftAligned("section", section)
+        << "  members" << RightAligned("utilisation", number)
+        << RightAligned("weight" + UnitSuffix(style.units, "force"), number + 4) << '\n';
     for (const design::GroupSize& g : s.groups)
-        out << "  " << CleanText(g.group) << "  "
-            << CleanText(d.sections[static_cast<size_t>(g.section)].name) << "  "
-            << g.members.size() << "  " << Readable(g.utilisation, 0, style.digits) << "  "
-            << Readable(g.weight, 0, style.digits)
+        out << "  " << LeftAligned(CleanText(g.group), group) << "  "
+            << LeftAligned(CleanText(d.sections[static_cast<size_t>(g.section)].name), section)
+            << "  " << RightAligned(static_cast<int>(g.members.size()), 7)
+            << RightAligned(Readable(g.utilisation, 0, style.digits), number)
+            << RightAligned(Readable(g.weight, 0, style.digits), number + 4)
             << (g.satisfied ? "" : "  no section of the catalogue satisfies it") << '\n';
-    out << "  total weight " << Readable(s.totalWeight, 0, style.digits)
-        << UnitSuffix(style.units, "force") << '\n';
+    out << "  total weight" << UnitSuffix(style.units, "force") << ": "
+        << Readable(s.totalWeight, 0, style.digits)
+        << "\nThe Design section checks the sized sections under the forces of their own EA.\n";
 }
 
 void WriteSizingJson(std::ostream& out, const DesignReport& report)
