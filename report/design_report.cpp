@@ -157,9 +157,9 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
     out << "\nDesign (" << design::CodeName(r.code) << "), over " << Listed(r.over) << '\n'
         << design::CodeSentence(r.code) << '\n';
     if (r.code == design::Code::AISC)
-        out << "Slenderness: Lc/r in compression, L/r in tension.\n";
+        out << "Slenderness: Lc/r of the plane that governs; L/r, the larger, in tension.\n";
     else
-        out << "Slenderness: lambda-bar of the governing plane.\n";
+        out << "Slenderness: lambda-bar of the plane that governs; the larger in tension.\n";
     size_t section = 7, by = 2;
     double largest = 0;
     for (const design::MemberCheck& m : r.members) {
@@ -189,7 +189,9 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
     std::vector<std::string> failing;
     for (const int m : r.failing)
         failing.push_back(std::to_string(m));
-    out << "Failing members: " << (failing.empty() ? "none" : Listed(failing)) << '\n';
+    out << "Failing members: "
+        << (failing.empty() ? "none" : std::to_string(failing.size()) + " (" + Listed(failing) + ")")
+        << '\n';
     for (const design::DeflectionCheck& d : r.deflections)
         out << "Deflection under " << CleanText(d.name) << UnitSuffix(style.units, "length")
             << ": largest |uy| " << Readable(std::fabs(d.displacement), 0, style.digits)

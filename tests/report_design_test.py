@@ -130,7 +130,7 @@ class Resistances(unittest.TestCase):
                 self.assertEqual(doc["largest_utilisation"]["member"], 0)
                 text = f.report("--design", "d.txt")
                 self.assertEqual(text.returncode, status)
-                self.assertIn("Failing members: " + ("none" if status == 0 else "0"),
+                self.assertIn("Failing members: " + ("none" if status == 0 else "1 (0)"),
                               text.stdout)
 
     def test_exit_3_takes_precedence_over_4(self):
