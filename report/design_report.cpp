@@ -138,7 +138,7 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
 
 namespace {
 
-std::string Fixed(double value, int decimals)
+std::string Decimals(double value, int decimals)
 {
     if (!std::isfinite(value))
         return Readable(value, 0, 4);
@@ -178,19 +178,20 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
             << "  " << RightAligned(ForceText(m.force, largest, style.digits), number) << "  "
             << LeftAligned(CleanText(m.by), by) << "  " << LeftAligned(ModeName(m.mode), 21) << "  "
             << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
-            << RightAligned(Fixed(m.utilisation, 3), 11) << "  "
+            << RightAligned(Decimals(m.utilisation, 3), 11) << "  "
             << RightAligned(Readable(m.slenderness, 0, style.digits), 11) << "  "
             << (m.ok ? "ok" : "FAILS") << '\n';
     if (r.largest >= 0) {
         const design::MemberCheck& m = r.members[static_cast<size_t>(r.largest)];
-        out << "Largest utilisation: " << Fixed(m.utilisation, 3) << ", member " << m.member << " ("
-            << ModeName(m.mode) << " under " << CleanText(m.by) << ")\n";
+        out << "Largest utilisation: " << Decimals(m.utilisation, 3) << ", member " << m.member
+            << " (" << ModeName(m.mode) << " under " << CleanText(m.by) << ")\n";
     }
     std::vector<std::string> failing;
     for (const int m : r.failing)
         failing.push_back(std::to_string(m));
     out << "Failing members: "
-        << (failing.empty() ? "none" : std::to_string(failing.size()) + " (" + Listed(failing) + ")")
+        << (failing.empty() ? "none"
+                            : std::to_string(failing.size()) + " (" + Listed(failing) + ")")
         << '\n';
     for (const design::DeflectionCheck& d : r.deflections)
         out << "Deflection under " << CleanText(d.name) << UnitSuffix(style.units, "length")
