@@ -91,7 +91,12 @@ class Resistances(unittest.TestCase):
             with self.subTest(code=code), Folder(TRIANGLE, {
                     "d.txt": TRIANGLE_DESIGN.format(code=code, gamma=1.1)}) as f:
                 doc = f.json("--design", "d.txt")
+                self.assertEqual(list(doc["design"])[:2], ["code", "sections"])
+                self.assertEqual(doc["design"]["code"], code)
                 rafter = doc["design"]["members"][1]
+                self.assertEqual(list(rafter), ["member", "section", "force", "by", "mode",
+                                                "resistance", "utilisation", "slenderness",
+                                                "ok"])
                 if code == "EC3":
                     # in plane 0.8·L about I = 2e-5, out of it 2 about Iout = 3e-5; curve c
                     lam = [math.sqrt(A * fy / (math.pi ** 2 * E * I / Lcr ** 2))
