@@ -98,7 +98,7 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
             BadUsage("--design-over: \"" + over + "\" is no case or combination");
     }
     if (options.study.selfWeight)
-        options.study.selfWeightLoad = SelfWeightLoad(report, results);
+        options.study.selfLoad = SelfWeightLoad(report, results);
 }
 
 void CheckDesign(const Options& options, const Results& results, const Study& study,
