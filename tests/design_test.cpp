@@ -130,6 +130,8 @@ TEST(DesignChecks, AMemberThatJustPassesAndItsTwinThatJustFails)
     EXPECT_NEAR(pass.members[0].utilisation, 0.999, 1e-12);
     const design::DesignResult fail = design::Check(d, t, {Fixed("ULS", -1.001 * Nb)});
     EXPECT_FALSE(fail.members[0].ok);
+    EXPECT_EQ(design::CheckMember(d, t, 0, {Fixed("ULS", -1.001 * Nb)}).utilisation,
+              fail.members[0].utilisation);
     EXPECT_TRUE(fail.fails());
     EXPECT_EQ(fail.failing, std::vector<int>{0});
 }

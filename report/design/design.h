@@ -173,6 +173,11 @@ struct DesignResult {
 DesignResult Check(const DesignFile& design, const Truss& truss,
                    const std::vector<Loading>& loadings);
 
+// The check of one member alone, as Check makes it: a section can be tried on a member by
+// setting design.members[member].section and checking it again.
+MemberCheck CheckMember(const DesignFile& design, const Truss& truss, int member,
+                        const std::vector<Loading>& loadings);
+
 // The deflection limits alone, each under its loading among `loadings`: a deflection may name
 // a case or combination that the members are not checked under.
 std::vector<DeflectionCheck> CheckDeflections(const DesignFile& design, const Truss& truss,
