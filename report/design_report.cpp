@@ -138,10 +138,11 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
 
 namespace {
 
+// A mechanism's forces are not defined, and neither are its members' utilisations.
 std::string Decimals(double value, int decimals)
 {
     if (!std::isfinite(value))
-        return Readable(value, 0, 4);
+        return "not defined";
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
@@ -175,12 +176,18 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
         << RightAligned(resistance, number) << "  utilisation  slenderness  verdict\n";
     for (const design::MemberCheck& m : r.members)
         out << RightAligned(m.member, 6) << "  " << LeftAligned(CleanText(m.section), section)
-            << "  " << RightAligned(ForceText(m.force, largest, style.digits), number) << "  "
-            << LeftAligned(CleanText(m.by), by) << "  " << LeftAligned(ModeName(m.mode), 21) << "  "
-            << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
+            << "  "
+            << RightAligned(std::isfinite(m.force) ? ForceText(m.force, largest, style.digits)
+                                                   : "not defined",
+                            number)
+            << "  " << LeftAligned(CleanText(m.by), by) << "  " << LeftAligned(ModeName(m.mode), 21)
+            << "  " << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
             << RightAligned(Decimals(m.utilisation, 3), 11) << "  "
             << RightAligned(Readable(m.slenderness, 0, style.digits), 11) << "  "
-            << (m.ok ? "ok" : "FAILS") << '\n';
+            << (m.ok                        ? "ok"
+                : std::isnan(m.utilisation) ? "not known"
+                                            : "FAILS")
+            << '\n';
     if (r.largest >= 0) {
         const design::MemberCheck& m = r.members[static_cast<size_t>(r.largest)];
         out << "Largest utilisation: " << Decimals(m.utilisation, 3) << ", member " << m.member

@@ -144,7 +144,13 @@ class Resistances(unittest.TestCase):
         design = ("material M E=1e6 fy=1 \nsection S A=1e-3 I=1e-7 material=M curve=a\n"
                   "members 0-3 S\n")
         with Folder(SWAY, {"d.txt": design}) as f:
-            self.assertEqual(f.report("--design", "d.txt").returncode, 3)
+            run = f.report("--design", "d.txt")
+            self.assertEqual(run.returncode, 3)
+            section = run.stdout.split("\nDesign (EC3)")[1]
+            self.assertNotIn("nan", section)
+            self.assertIn("not defined", section)
+            self.assertEqual(f.json("--design", "d.txt", status=3)["design"]["members"][0]["ok"],
+                             False)
 
 
 class SelfWeight(unittest.TestCase):
