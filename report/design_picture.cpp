@@ -15,6 +15,9 @@
 namespace {
 
 constexpr double Width = 1600, Margin = 70, Top = 110, TallestDrawing = 1000;
+constexpr double StripGap = 100; // under a strip: its labels, supports and the next's labels
+constexpr double LabelRoom = 75; // the shortest member's drawn length at least, for its label
+constexpr double MostStrips = 12;
 constexpr double TitleSize = 30, LegendSize = 21, LabelSize = 19;
 constexpr double BarWidth = 8, FailingWidth = 14;
 constexpr double NodeRadius = 6;
@@ -54,32 +57,61 @@ std::string Hundredths(double u)
     return text;
 }
 
-// Where the model's points go on the page: x to the right, y up, the whole truss inside the
-// width and not taller than TallestDrawing.
+// Where the model's points go on the page: x to the right, y up. A long truss is drawn in
+// strips one under another, so that its shortest member keeps room for its label; each member
+// is drawn in the strip that holds its middle, each strip from the leftmost end of its members.
 struct Place {
-    double x0 = 0, y1 = 0, scale = 1, height = 0;
-    Pt operator()(const design::TrussNode& n) const
+    double y1 = 0, scale = 1, height = 0; // height: of one strip's drawing
+    std::vector<int> strip;               // per member
+    std::vector<double> left;             // per strip: the model x drawn at the margin
+    Pt At(const design::TrussNode& n, int s) const
     {
-        return {Margin + (n.x - x0) * scale, Top + (y1 - n.y) * scale};
+        const auto i = static_cast<size_t>(s);
+        return {Margin + (n.x - left[i]) * scale,
+                Top + s * (height + StripGap) + (y1 - n.y) * scale};
     }
+    double Bottom() const { return Top + static_cast<double>(left.size()) * (height + StripGap); }
 };
 
 Place PlaceOf(const design::Truss& t)
 {
     Place p;
+    p.left.assign(1, 0.0);
     if (t.nodes.empty())
         return p;
-    double x1 = t.nodes[0].x, y0 = t.nodes[0].y;
-    p.x0 = x1;
+    double x0 = t.nodes[0].x, x1 = x0, y0 = t.nodes[0].y, shortest = 0;
     p.y1 = y0;
     for (const design::TrussNode& n : t.nodes) {
-        p.x0 = std::fmin(p.x0, n.x);
+        x0 = std::fmin(x0, n.x);
         x1 = std::fmax(x1, n.x);
         y0 = std::fmin(y0, n.y);
         p.y1 = std::fmax(p.y1, n.y);
     }
-    const double wide = x1 - p.x0, tall = p.y1 - y0;
-    p.scale = wide > 0 ? (Width - 2 * Margin) / wide : 1;
+    for (const design::TrussMember& m : t.members)
+        if (m.length > 0 && (shortest == 0 || m.length < shortest))
+            shortest = m.length;
+    const double wide = x1 - x0, tall = p.y1 - y0, room = Width - 2 * Margin;
+    int strips = 1;
+    if (wide > 0 && shortest > 0)
+        strips =
+            static_cast<int>(std::fmin(MostStrips, std::ceil(wide * LabelRoom / shortest / room)));
+    strips = std::max(strips, 1);
+    p.left.assign(static_cast<size_t>(strips), x1);
+    std::vector<double> right(static_cast<size_t>(strips), x0);
+    for (const design::TrussMember& m : t.members) {
+        const double a = t.nodes[static_cast<size_t>(m.end[0])].x;
+        const double b = t.nodes[static_cast<size_t>(m.end[1])].x;
+        const double middle = 0.5 * (a + b);
+        const int s = wide > 0 ? static_cast<int>((middle - x0) / wide * strips) : 0;
+        p.strip.push_back(std::min(std::max(s, 0), strips - 1));
+        const auto i = static_cast<size_t>(p.strip.back());
+        p.left[i] = std::fmin(p.left[i], std::fmin(a, b));
+        right[i] = std::fmax(right[i], std::fmax(a, b));
+    }
+    double widest = 0;
+    for (size_t i = 0; i < p.left.size(); i++)
+        widest = std::fmax(widest, right[i] - p.left[i]);
+    p.scale = widest > 0 ? room / widest : 1;
     if (tall * p.scale > TallestDrawing)
         p.scale = TallestDrawing / tall;
     if (!(p.scale > 0) || !std::isfinite(p.scale))
@@ -88,13 +120,19 @@ Place PlaceOf(const design::Truss& t)
     return p;
 }
 
+// Where a member's ends are drawn.
+std::pair<Pt, Pt> Ends(const design::Truss& t, const Place& place, int member)
+{
+    const design::TrussMember& tm = t.members[static_cast<size_t>(member)];
+    const int s = place.strip[static_cast<size_t>(member)];
+    return {place.At(t.nodes[static_cast<size_t>(tm.end[0])], s),
+            place.At(t.nodes[static_cast<size_t>(tm.end[1])], s)};
+}
+
 void Members(Canvas& svg, const DesignReport& report, const Place& place)
 {
-    const design::Truss& t = report.truss;
     for (const design::MemberCheck& m : report.result.members) {
-        const design::TrussMember& tm = t.members[static_cast<size_t>(m.member)];
-        const Pt p = place(t.nodes[static_cast<size_t>(tm.end[0])]);
-        const Pt q = place(t.nodes[static_cast<size_t>(tm.end[1])]);
+        const auto [p, q] = Ends(report.truss, place, m.member);
         const std::string data = " data-member=\"" + std::to_string(m.member) +
                                  "\" data-utilisation=\"" + JsonNumber(m.utilisation) + "\"";
         if (m.ok) {
@@ -109,15 +147,27 @@ void Members(Canvas& svg, const DesignReport& report, const Place& place)
     }
 }
 
-void Supports(Canvas& svg, const design::Truss& t, const Place& place)
+// The node circles in every strip that draws a member of theirs, a support under a restrained
+// node in the first of them.
+void Nodes(Canvas& svg, const design::Truss& t, const Place& place)
 {
-    for (const design::TrussNode& n : t.nodes)
-        if (n.restrained) {
-            const Pt c = place(n);
-            Polygon(svg, {c, {c.x - 16, c.y + 26}, {c.x + 16, c.y + 26}}, "#d0d0d0", "#404040");
-        }
-    for (const design::TrussNode& n : t.nodes)
-        Circle(svg, place(n), NodeRadius, "#fff", "#303030", 2);
+    std::vector<std::vector<bool>> shown(place.left.size(), std::vector<bool>(t.nodes.size()));
+    for (size_t m = 0; m < t.members.size(); m++)
+        for (const int end : t.members[m].end)
+            shown[static_cast<size_t>(place.strip[m])][static_cast<size_t>(end)] = true;
+    std::vector<bool> supported(t.nodes.size());
+    for (size_t s = 0; s < shown.size(); s++)
+        for (size_t n = 0; n < t.nodes.size(); n++)
+            if (shown[s][n] && t.nodes[n].restrained && !supported[n]) {
+                supported[n] = true;
+                const Pt c = place.At(t.nodes[n], static_cast<int>(s));
+                Polygon(svg, {c, {c.x - 16, c.y + 26}, {c.x + 16, c.y + 26}}, "#d0d0d0", "#404040");
+            }
+    for (size_t s = 0; s < shown.size(); s++)
+        for (size_t n = 0; n < t.nodes.size(); n++)
+            if (shown[s][n])
+                Circle(svg, place.At(t.nodes[n], static_cast<int>(s)), NodeRadius, "#fff",
+                       "#303030", 2);
 }
 
 // The utilisations beside their members, on either side: the governing ones always (over
@@ -143,9 +193,7 @@ void Labels(Canvas& svg, const DesignReport& report, const Place& place)
     };
     for (const size_t i : order) {
         const design::MemberCheck& m = r.members[i];
-        const design::TrussMember& tm = t.members[static_cast<size_t>(m.member)];
-        const Pt p = place(t.nodes[static_cast<size_t>(tm.end[0])]);
-        const Pt q = place(t.nodes[static_cast<size_t>(tm.end[1])]);
+        const auto [p, q] = Ends(t, place, m.member);
         Pt u = Unit(q - p);
         if (u.x < 0 || (u.x == 0 && u.y > 0))
             u = -1 * u;
@@ -176,10 +224,10 @@ void Labels(Canvas& svg, const DesignReport& report, const Place& place)
 
 // The scale from 0 to 1 with its ticks, and a failing member's look beside it; then the code,
 // the loadings checked and the verdict. Returns the picture's height.
-double Legend(Canvas& svg, const DesignReport& report, double top)
+double Legend(Canvas& svg, const DesignReport& report, const Place& place)
 {
     const design::DesignResult& r = report.result;
-    const double left = Margin;
+    const double left = Margin, top = place.Bottom();
     constexpr int Steps = 20;
     for (int i = 0; i < Steps; i++) {
         const double u0 = static_cast<double>(i) / Steps;
@@ -206,7 +254,11 @@ double Legend(Canvas& svg, const DesignReport& report, double top)
         r.failing.empty() ? std::string("Every member holds")
                           : Plural(r.failing.size(), "member fails", "members fail"),
     };
-    for (const std::string& line : lines) {
+    std::vector<std::string> all = lines;
+    if (place.left.size() > 1)
+        all.push_back("Drawn in " + std::to_string(place.left.size()) +
+                      " strips, from left to right one under another");
+    for (const std::string& line : all) {
         Words(svg, {left, y}, line, LegendSize, TextColour);
         y += 1.5 * LegendSize;
     }
@@ -223,9 +275,9 @@ std::string DesignSvg(const DesignReport& report, const std::string& folder)
         FolderName(folder) + ": member utilisation (" + design::CodeName(report.result.code) + ")";
     Words(svg, {Margin, 55}, title, TitleSize, TextColour, true);
     Members(svg, report, place);
-    Supports(svg, report.truss, place);
+    Nodes(svg, report.truss, place);
     Labels(svg, report, place);
-    const double height = Legend(svg, report, Top + place.height + 70);
+    const double height = Legend(svg, report, place);
     return SvgOpening(Px(Width / 10) + "mm", Px(height / 10) + "mm",
                       "0 0 " + Px(Width) + " " + Px(height), title) +
            svg.text + "</svg>\n";

@@ -101,7 +101,7 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
             BadUsage("--design-over: \"" + over + "\" is no case or combination");
     }
     if (options.study.selfWeight)
-        options.study.selfWeightLoad = SelfWeightLoad(report, results);
+        options.study.selfLoad = SelfWeightLoad(report, results);
 }
 
 void CheckDesign(const Options& options, const Results& results, const Study& study,
@@ -143,10 +143,11 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
 
 namespace {
 
-std::string Fixed(double value, int decimals)
+// A mechanism's forces are not defined, and neither are its members' utilisations.
+std::string Decimals(double value, int decimals)
 {
     if (!std::isfinite(value))
-        return Readable(value, 0, 4);
+        return "not defined";
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
@@ -162,9 +163,9 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
     out << "\nDesign (" << design::CodeName(r.code) << "), over " << Listed(r.over) << '\n'
         << design::CodeSentence(r.code) << '\n';
     if (r.code == design::Code::AISC)
-        out << "Slenderness: Lc/r in compression, L/r in tension.\n";
+        out << "Slenderness: Lc/r of the plane that governs; L/r, the larger, in tension.\n";
     else
-        out << "Slenderness: lambda-bar of the governing plane.\n";
+        out << "Slenderness: lambda-bar of the plane that governs; the larger in tension.\n";
     size_t section = 7, by = 2;
     double largest = 0;
     for (const design::MemberCheck& m : r.members) {
@@ -180,21 +181,30 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
         << RightAligned(resistance, number) << "  utilisation  slenderness  verdict\n";
     for (const design::MemberCheck& m : r.members)
         out << RightAligned(m.member, 6) << "  " << LeftAligned(CleanText(m.section), section)
-            << "  " << RightAligned(ForceText(m.force, largest, style.digits), number) << "  "
-            << LeftAligned(CleanText(m.by), by) << "  " << LeftAligned(ModeName(m.mode), 21) << "  "
-            << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
-            << RightAligned(Fixed(m.utilisation, 3), 11) << "  "
+            << "  "
+            << RightAligned(std::isfinite(m.force) ? ForceText(m.force, largest, style.digits)
+                                                   : "not defined",
+                            number)
+            << "  " << LeftAligned(CleanText(m.by), by) << "  " << LeftAligned(ModeName(m.mode), 21)
+            << "  " << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
+            << RightAligned(Decimals(m.utilisation, 3), 11) << "  "
             << RightAligned(Readable(m.slenderness, 0, style.digits), 11) << "  "
-            << (m.ok ? "ok" : "FAILS") << '\n';
+            << (m.ok                        ? "ok"
+                : std::isnan(m.utilisation) ? "not known"
+                                            : "FAILS")
+            << '\n';
     if (r.largest >= 0) {
         const design::MemberCheck& m = r.members[static_cast<size_t>(r.largest)];
-        out << "Largest utilisation: " << Fixed(m.utilisation, 3) << ", member " << m.member << " ("
-            << ModeName(m.mode) << " under " << CleanText(m.by) << ")\n";
+        out << "Largest utilisation: " << Decimals(m.utilisation, 3) << ", member " << m.member
+            << " (" << ModeName(m.mode) << " under " << CleanText(m.by) << ")\n";
     }
     std::vector<std::string> failing;
     for (const int m : r.failing)
         failing.push_back(std::to_string(m));
-    out << "Failing members: " << (failing.empty() ? "none" : Listed(failing)) << '\n';
+    out << "Failing members: "
+        << (failing.empty() ? "none"
+                            : std::to_string(failing.size()) + " (" + Listed(failing) + ")")
+        << '\n';
     for (const design::DeflectionCheck& d : r.deflections)
         out << "Deflection under " << CleanText(d.name) << UnitSuffix(style.units, "length")
             << ": largest |uy| " << Readable(std::fabs(d.displacement), 0, style.digits)

@@ -103,7 +103,7 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     for (LoadCase& c : cases)
         ReadCase(c, folder);
     if (options.selfWeight)
-        cases.push_back({SelfCase, "--self-weight", "", {}, options.selfWeightLoad, {}});
+        cases.push_back({SelfCase, "--self-weight", "", {}, options.selfLoad, {}});
     for (size_t i = 0; i < combinations.size(); i++) {
         Combine(combinations[i], options.combinations[i], cases);
         Solve(combinations[i], folder);

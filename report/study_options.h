@@ -31,15 +31,15 @@ struct Axle {
 struct StudyOptions {
     std::vector<CaseOption> cases;
     std::vector<CombinationOption> combinations;
-    std::string path;                   // --influence as given
-    std::vector<int> pathNodes;         // empty without --influence
-    int direction = 1;                  // of the unit load: 0 x, 1 y
-    double load = -1;                   // the unit load, signed
-    bool directionGiven = false;        // --influence-direction
-    std::vector<int> influenceMembers;  // --influence-members; empty for the default choice
-    std::vector<Axle> train;            // empty without --train
-    bool selfWeight = false;            // --self-weight: the case "self"
-    std::vector<double> selfWeightLoad; // its load per degree of freedom, once the design is read
+    std::string path;                  // --influence as given
+    std::vector<int> pathNodes;        // empty without --influence
+    int direction = 1;                 // of the unit load: 0 x, 1 y
+    double load = -1;                  // the unit load, signed
+    bool directionGiven = false;       // --influence-direction
+    std::vector<int> influenceMembers; // --influence-members; empty for the default choice
+    std::vector<Axle> train;           // empty without --train
+    bool selfWeight = false;           // --self-weight: the case "self"
+    std::vector<double> selfLoad;      // its load per degree of freedom, once the design is read
 };
 
 // The case that loads.txt always is, and the self-weight's.

@@ -130,6 +130,8 @@ TEST(DesignChecks, AMemberThatJustPassesAndItsTwinThatJustFails)
     EXPECT_NEAR(pass.members[0].utilisation, 0.999, 1e-12);
     const design::DesignResult fail = design::Check(d, t, {Fixed("ULS", -1.001 * Nb)});
     EXPECT_FALSE(fail.members[0].ok);
+    EXPECT_EQ(design::CheckMember(d, t, 0, {Fixed("ULS", -1.001 * Nb)}).utilisation,
+              fail.members[0].utilisation);
     EXPECT_TRUE(fail.fails());
     EXPECT_EQ(fail.failing, std::vector<int>{0});
 }
@@ -147,6 +149,24 @@ TEST(DesignChecks, TheGoverningEndOfEveryRangeAndItsLoading)
     const design::DesignResult tension = design::Check(d, t, {Fixed("dead", 600)});
     EXPECT_EQ(tension.members[0].mode, design::Mode::Tension);
     EXPECT_NEAR(tension.members[0].utilisation, 600 / 1430.65, 1e-12);
+}
+
+// The 5 m member's r is 0.056731 m: Lc/r = 200 at k = 2.2693, L/r = 300 at Lout = 17.019.
+TEST(DesignChecks, AiscSlendernessNotesAndTheirTwins)
+{
+    std::string text = OneMember;
+    text.replace(0, 8, "code AISC");
+    const design::Truss t = OneMemberTruss();
+    const auto note = [&](const char* keys, double force) {
+        const design::DesignFile d =
+            Read(text.substr(0, text.rfind("members")) + "members 0 CHS168.3x8 " + keys + "\n");
+        return design::Check(d, t, {Fixed("ULS", force)}).members[0].note;
+    };
+    EXPECT_EQ(note("k=2.26", -1), "");
+    EXPECT_NE(note("k=2.28", -1).find("Lc/r 200.9"), std::string::npos) << note("k=2.28", -1);
+    EXPECT_EQ(note("k=2.28", 1), ""); // in tension the unbraced length counts, 5 m
+    EXPECT_EQ(note("Lout=17", 1), "");
+    EXPECT_NE(note("Lout=17.05", 1).find("L/r 300.5"), std::string::npos) << note("Lout=17.05", 1);
 }
 
 TEST(DesignChecks, TheStiffnessWarningAndItsTwin)

@@ -91,7 +91,12 @@ class Resistances(unittest.TestCase):
             with self.subTest(code=code), Folder(TRIANGLE, {
                     "d.txt": TRIANGLE_DESIGN.format(code=code, gamma=1.1)}) as f:
                 doc = f.json("--design", "d.txt")
+                self.assertEqual(list(doc["design"])[:2], ["code", "sections"])
+                self.assertEqual(doc["design"]["code"], code)
                 rafter = doc["design"]["members"][1]
+                self.assertEqual(list(rafter), ["member", "section", "force", "by", "mode",
+                                                "resistance", "utilisation", "slenderness",
+                                                "ok"])
                 if code == "EC3":
                     # in plane 0.8·L about I = 2e-5, out of it 2 about Iout = 3e-5; curve c
                     lam = [math.sqrt(A * fy / (math.pi ** 2 * E * I / Lcr ** 2))
@@ -130,7 +135,7 @@ class Resistances(unittest.TestCase):
                 self.assertEqual(doc["largest_utilisation"]["member"], 0)
                 text = f.report("--design", "d.txt")
                 self.assertEqual(text.returncode, status)
-                self.assertIn("Failing members: " + ("none" if status == 0 else "0"),
+                self.assertIn("Failing members: " + ("none" if status == 0 else "1 (0)"),
                               text.stdout)
 
     def test_exit_3_takes_precedence_over_4(self):
@@ -139,7 +144,13 @@ class Resistances(unittest.TestCase):
         design = ("material M E=1e6 fy=1 \nsection S A=1e-3 I=1e-7 material=M curve=a\n"
                   "members 0-3 S\n")
         with Folder(SWAY, {"d.txt": design}) as f:
-            self.assertEqual(f.report("--design", "d.txt").returncode, 3)
+            run = f.report("--design", "d.txt")
+            self.assertEqual(run.returncode, 3)
+            section = run.stdout.split("\nDesign (EC3)")[1]
+            self.assertNotIn("nan", section)
+            self.assertIn("not defined", section)
+            self.assertEqual(f.json("--design", "d.txt", status=3)["design"]["members"][0]["ok"],
+                             False)
 
 
 class SelfWeight(unittest.TestCase):

@@ -93,9 +93,13 @@ std::string Note(const Resistance& r, bool compressed, bool stretched)
     return note;
 }
 
-void CheckMember(MemberCheck& c, const DesignFile& design, const Truss& truss,
-                 const std::vector<Loading>& loadings)
+} // namespace
+
+MemberCheck CheckMember(const DesignFile& design, const Truss& truss, int member,
+                        const std::vector<Loading>& loadings)
 {
+    MemberCheck c;
+    c.member = member;
     const Resistance r = Resist(design, truss, c.member);
     const size_t m = static_cast<size_t>(c.member);
     c.section = design.sections[static_cast<size_t>(design.members[m].section)].name;
@@ -116,7 +120,7 @@ void CheckMember(MemberCheck& c, const DesignFile& design, const Truss& truss,
             Mode mode = Mode::Tension;
             double resistance = 0;
             const double u = Demand(force, r, mode, resistance, design.code);
-            if (u > c.utilisation) {
+            if (known && u > c.utilisation) {
                 c.force = force;
                 c.by = loading.name;
                 c.mode = mode;
@@ -131,7 +135,10 @@ void CheckMember(MemberCheck& c, const DesignFile& design, const Truss& truss,
     c.ok = c.utilisation <= 1;
     if (design.code == Code::AISC)
         c.note = Note(r, compressed, stretched);
+    return c;
 }
+
+namespace {
 
 void CheckDeflection(DeflectionCheck& c, const Deflection& d, const Truss& truss,
                      const std::vector<Loading>& loadings)
@@ -263,15 +270,6 @@ bool DesignResult::fails() const
     return fails;
 }
 
-MemberCheck CheckOne(const DesignFile& design, const Truss& truss,
-                     const std::vector<Loading>& loadings, int member)
-{
-    MemberCheck c;
-    c.member = member;
-    CheckMember(c, design, truss, loadings);
-    return c;
-}
-
 DesignResult Check(const DesignFile& design, const Truss& truss,
                    const std::vector<Loading>& loadings)
 {
@@ -282,8 +280,7 @@ DesignResult Check(const DesignFile& design, const Truss& truss,
     result.members.resize(truss.members.size());
     for (size_t m = 0; m < truss.members.size(); m++) {
         MemberCheck& c = result.members[m];
-        c.member = static_cast<int>(m);
-        CheckMember(c, design, truss, loadings);
+        c = CheckMember(design, truss, static_cast<int>(m), loadings);
         if (!c.ok)
             result.failing.push_back(c.member);
         if (result.largest < 0 ||

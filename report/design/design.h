@@ -179,13 +179,14 @@ struct DesignResult {
     bool fails() const; // a member fails or a deflection exceeds its limit
 };
 
-// The check of one member under every loading, as Check makes it.
-MemberCheck CheckOne(const DesignFile& design, const Truss& truss,
-                     const std::vector<Loading>& loadings, int member);
-
 // Checks every member under every loading, and each deflection limit under its loading.
 DesignResult Check(const DesignFile& design, const Truss& truss,
                    const std::vector<Loading>& loadings);
+
+// The check of one member alone, as Check makes it: a section can be tried on a member by
+// setting design.members[member].section and checking it again.
+MemberCheck CheckMember(const DesignFile& design, const Truss& truss, int member,
+                        const std::vector<Loading>& loadings);
 
 // The deflection limits alone, each under its loading among `loadings`: a deflection may name
 // a case or combination that the members are not checked under.

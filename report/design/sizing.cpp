@@ -25,7 +25,7 @@ double GroupUtilisation(DesignFile& design, const Truss& truss, const std::vecto
     double largest = 0;
     for (const int m : members) {
         design.members[static_cast<size_t>(m)].section = section;
-        const double u = CheckOne(design, truss, loadings, m).utilisation;
+        const double u = CheckMember(design, truss, m, loadings).utilisation;
         if (std::isnan(u))
             return u;
         largest = std::fmax(largest, u);
