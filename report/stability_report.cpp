@@ -159,8 +159,8 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
     Words(svg, {24, 76}, "alpha_cr = " + Alpha(c, style), 20, MechanismColour, true);
     Words(svg, {24, 100}, ModeText(c, style), 16, MechanismColour);
     Words(svg, {24, 122},
-          "the undeflected truss (grey) and the buckling mode (dashed), its largest motion at "
-          "10% of the truss's smaller dimension; the most-moving nodes filled",
+          "the undeflected truss (grey) on its supports and the buckling mode (dashed), its "
+          "largest motion at 10% of the truss's smaller dimension; the most-moving nodes filled",
           14, "#000");
     for (const MemberResult& m : results.members) {
         const size_t a = static_cast<size_t>(m.end[0]), b = static_cast<size_t>(m.end[1]);
@@ -168,6 +168,15 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
         if (!mode.empty())
             Line(svg, moved(a), moved(b), MechanismColour, 2,
                  " class=\"mode\" stroke-dasharray=\"12 8\"");
+    }
+    // A support as a small grey wedge against the node, under it where it holds y, beside it
+    // where it holds x.
+    for (const NodeResult& n : results.nodes) {
+        const Pt p = at(static_cast<size_t>(n.node), 0, 0);
+        if (n.fixed[1])
+            Polygon(svg, {p, {p.x - 10, p.y + 16}, {p.x + 10, p.y + 16}}, "#bbb", "#606060");
+        if (n.fixed[0])
+            Polygon(svg, {p, {p.x - 16, p.y - 10}, {p.x - 16, p.y + 10}}, "#bbb", "#606060");
     }
     for (size_t n = 0; n < results.nodes.size(); n++) {
         const bool named =

@@ -165,6 +165,33 @@ class LacedColumn(unittest.TestCase):
         self.assertGreater(alpha, 0.5 * euler)
 
 
+class Loadings(unittest.TestCase):
+    def test_each_combination_or_each_case(self):
+        files = dict(column(250, 4, 50), **{"a.txt": "1 1 -100\n-1\n"})
+        folder = tempfile.mkdtemp(prefix="planetruss-stability-test-")
+        try:
+            for name, text in files.items():
+                with open(os.path.join(folder, name), "w") as out:
+                    out.write(text)
+            for args, expected in (
+                    (["--case", "a=a.txt"], {"loads": 20, "a": 10}),
+                    (["--case", "a=a.txt", "--combination", "ULS=2*a+loads"], {"ULS": 4}),
+                    (["--case", "a=a.txt", "--combination", "ULS=2*a", "--combination",
+                      "SLS=a+0.5*loads"], {"ULS": 5, "SLS": 8})):
+                done = subprocess.run([REPORT, "--stability", "--json", *args], cwd=folder,
+                                      capture_output=True, text=True, timeout=60)
+                doc = json.loads(done.stdout)
+                self.assertEqual(list(doc["stability"]), list(expected))
+                for name, alpha in expected.items():
+                    self.assertAlmostEqual(doc["stability"][name]["alpha_cr"] / alpha, 1,
+                                           delta=1e-12)
+                    self.assertTrue(os.path.exists(os.path.join(folder,
+                                                                "stability-%s.svg" % name)))
+                self.assertEqual(done.returncode, 0, done.stderr)
+        finally:
+            shutil.rmtree(folder)
+
+
 class Warnings(unittest.TestCase):
     def test_each_side_of_10_and_of_1(self):
         # alpha_cr = k L / P = 1000 / P
