@@ -2,7 +2,9 @@
 // displacements, reactions, an equilibrium check, the warnings, a mechanism's motion and a
 // picture of the forces. It reads the same input with the same stages and never writes
 // planetruss's files or its inputs. Its exit status tells a script whether the results can be
-// trusted: 3 when a warning says they cannot.
+// trusted: 3 when a warning says they cannot; and, with a member design, whether the truss
+// holds: 4 when a member fails or a deflection exceeds its limit.
+#include "design_report.h"
 #include "input.h"
 #include "inputs.h"
 #include "messages.h"
@@ -12,6 +14,8 @@
 #include "results.h"
 #include "run.h"
 #include "run_study.h"
+#include "sizing_report.h"
+#include "stability_report.h"
 
 #include <sstream>
 
@@ -19,7 +23,7 @@ const char* const ProgramName = "planetruss-report";
 
 int main(int argc, char** argv)
 {
-    const Options options = ParseOptions(argc, argv);
+    Options options = ParseOptions(argc, argv);
     WarningSeen = CollectWarning;
     CountLimitSeen = CountLimitFailed;
     CheckFolder(options.folder);
@@ -32,9 +36,16 @@ int main(int argc, char** argv)
     const PictureInfo picture{
         options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {},
         options.page};
+    DesignReport design;
+    ReadDesignFile(options, results, design);
     Study study;
     Pictures pictures;
     RunStudy(options, results, picture, study, pictures);
+    CheckDesign(options, results, study, design, pictures);
+    bool unstable = false;
+    const std::vector<CriticalLoad> stability =
+        options.stability ? RunStability(options, results, study, pictures, unstable)
+                          : std::vector<CriticalLoad>{};
     // The report is formatted while the pictures are drawn and written, and goes out after them.
     pictures.Open();
     std::ostringstream report;
@@ -42,12 +53,21 @@ int main(int argc, char** argv)
         Json json{report};
         WriteJsonReport(json, results, picture, options.style);
         WriteStudyJson(json, study);
+        if (options.stability)
+            StabilityJson(json.out, stability);
+        json.nulls += WriteDesignJson(json.out, design);
         json.End();
     } else {
         WriteTextReport(report, results, picture, options.style);
         WriteStudyText(report, study, options.style);
+        if (options.stability)
+            StabilityText(report, stability, options.style);
+        WriteSizingText(report, design, options.style);
+        WriteDesignText(report, design, options.style);
     }
     pictures.Write();
     Say(report.str().c_str());
-    return results.untrusted || study.untrusted ? 3 : 0;
+    if (results.untrusted || study.untrusted || unstable)
+        return 3;
+    return design.result.fails() ? 4 : 0;
 }

@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "usage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -56,11 +57,28 @@ const char* const Help =
     "                        an envelope (NAME.svg) over the named combinations, cases and\n"
     "                        moving loads; without it, one, named envelope, over the\n"
     "                        combinations, or over the cases and moving loads without them\n"
+    "  --design FILE         check every member in steel to EN 1993-1-1 or AISC 360 with the\n"
+    "                        sections of FILE (taken from DIR when relative), and its\n"
+    "                        deflection limits; the utilisations drawn in design.svg\n"
+    "  --design-over A,B,... the cases or combinations checked (default: every combination,\n"
+    "                        or every case when there are none)\n"
+    "  --self-weight         add the case \"self\": each member's weight, half at each end\n"
+    "                        (needs a density for every material of the design file)\n"
+    "  --size CATALOGUE      choose for each group of the design file's size records the\n"
+    "                        lightest section of CATALOGUE with which every member passes,\n"
+    "                        solving again with the chosen sections' EA until none changes\n"
+    "  --sized DIR           write the sized members.txt and design.txt to DIR (not the\n"
+    "                        input folder)\n"
+    "  --stability           the elastic critical load factor alpha_cr of each combination\n"
+    "                        (of each case when there are none; --design-over chooses), its\n"
+    "                        buckling mode drawn in stability-NAME.svg; a warning below 10,\n"
+    "                        and status 3 at 1 or less\n"
     "  --help                this text\n"
     "  --version             the version\n"
     "\n"
     "Exit status: 0 success, 3 results given but a warning says they cannot be trusted,\n"
-    "1 bad input, a folder that is not there or a file that cannot be written, 2 bad usage.\n";
+    "4 results sound but a member fails or a deflection exceeds its limit, 1 bad input, a\n"
+    "folder that is not there or a file that cannot be written, 2 bad usage.\n";
 
 double Magnification(const char* text)
 {
@@ -146,6 +164,22 @@ bool SameFile(const fs::path& path, const fs::path& read)
     return Entry(path) == Entry(read) || Entry(path) == fs::weakly_canonical(read, error);
 }
 
+// NAME,NAME,...: the cases or combinations the design checks.
+std::vector<std::string> Names(const char* text)
+{
+    std::vector<std::string> names;
+    const std::string list = text;
+    for (size_t at = 0;; at++) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        names.push_back(list.substr(at, comma - at));
+        if (names.back().empty())
+            BadUsage(std::string("--design-over: \"") + text + "\" is not a list of names");
+        at = comma;
+        if (at == list.size())
+            return names;
+    }
+}
+
 // The value of an option, given as the next argument or after "=".
 const char* Value(int argc, char** argv, int& i, const char* inline_value)
 {
@@ -202,6 +236,8 @@ Options ParseOptions(int argc, char** argv)
             std::exit(0);
         } else if (arg == "--json" && inline_value == nullptr) {
             options.json = true;
+        } else if (arg == "--stability" && inline_value == nullptr) {
+            options.stability = true;
         } else if (arg == "--output") {
             options.picture = Value(argc, argv, i, inline_value);
         } else if (arg == "--units") {
@@ -215,6 +251,19 @@ Options ParseOptions(int argc, char** argv)
             if (!ReadPage(value, options.page))
                 BadUsage(std::string("--page: \"") + value +
                          "\" is not A4, A3 or letter, with ,portrait or ,landscape");
+        } else if (arg == "--design") {
+            options.design = Value(argc, argv, i, inline_value);
+            if (options.design.empty())
+                BadUsage("--design: the file name is empty");
+        } else if (arg == "--size" || arg == "--sized") {
+            std::string& value = arg == "--size" ? options.size : options.sized;
+            value = Value(argc, argv, i, inline_value);
+            if (value.empty())
+                BadUsage(arg + ": the " + (arg == "--size" ? "file" : "folder") + " name is empty");
+        } else if (arg == "--design-over") {
+            options.designOver = Names(Value(argc, argv, i, inline_value));
+        } else if (arg == "--self-weight" && inline_value == nullptr) {
+            options.study.selfWeight = true;
         } else if (IsStudyOption(arg)) {
             StudyOption(options.study, arg, Value(argc, argv, i, inline_value));
         } else {
@@ -224,6 +273,15 @@ Options ParseOptions(int argc, char** argv)
     if (options.folder.empty())
         BadUsage("the folder name is empty");
     CheckStudyOptions(options.study);
+    if (!options.designOver.empty() && options.design.empty())
+        BadUsage("--design-over: the member design needs a design file (--design FILE)");
+    if (!options.size.empty() && options.design.empty())
+        BadUsage("--size: sizing needs a design file with size records (--design FILE)");
+    if (!options.sized.empty() && options.size.empty())
+        BadUsage("--sized: only a sizing (--size CATALOGUE) writes a sized design");
+    if (!options.size.empty() && options.study.selfWeight)
+        BadUsage("--size: the self-weight of sections still to be chosen is not known; size "
+                 "without --self-weight, or add the weight as a case");
     options.picture = PicturePath(options.folder, options.study.cases, options.picture);
     return options;
 }

@@ -6,6 +6,7 @@
 #include "study.h"
 
 #include <string>
+#include <vector>
 
 struct Options {
     std::string folder = "."; // where the four inputs are, and where the picture goes
@@ -13,8 +14,13 @@ struct Options {
     bool json = false;        // the report as one JSON document
     double magnify = -1;      // drawn deflection per displacement; below 0 when chosen
     NumberStyle style;        // --units and --digits
+    bool stability = false;   // the critical load factor of each loading
     StudyOptions study;       // load cases, combinations, influence lines, a train
     Page page;                // the paper the pictures are printed on
+    std::string design;       // --design: the design file as given; empty for no member design
+    std::vector<std::string> designOver; // --design-over: the cases or combinations checked
+    std::string size;  // --size: the catalogue the design file's groups are sized from
+    std::string sized; // --sized: the folder the sized members.txt and design.txt go to
 };
 
 // The options and the folder; --help and --version print and end the run with status 0, a

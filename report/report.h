@@ -6,6 +6,7 @@
 #include "page.h"
 #include "results.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>

@@ -16,9 +16,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// NAME.svg beside the report's picture, or STEM-NAME.svg beside the one --output named.
 std::string PictureFile(const Options& options, const std::string& name)
 {
     const fs::path main(options.picture);
@@ -33,6 +30,15 @@ std::string PictureFile(const Options& options, const std::string& name)
     return path;
 }
 
+std::string Caption(const LoadCase& c)
+{
+    if (c.file.empty())
+        return "combination " + c.name + " = " + c.expression.substr(c.name.size() + 1);
+    return "load case " + c.name + " (" + c.file + ")";
+}
+
+namespace {
+
 // Page k of a picture: NAME-k.svg beside NAME.svg.
 std::string PageFile(const std::string& file, size_t k)
 {
@@ -40,13 +46,6 @@ std::string PageFile(const std::string& file, size_t k)
     return (path.parent_path() /
             (path.stem().string() + "-" + std::to_string(k) + path.extension().string()))
         .string();
-}
-
-std::string Caption(const LoadCase& c)
-{
-    if (c.file.empty())
-        return "combination " + c.name + " = " + c.expression.substr(c.name.size() + 1);
-    return "load case " + c.name + " (" + c.file + ")";
 }
 
 void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
@@ -66,8 +65,8 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
 // A combination with moving loads is drawn as an envelope of its ranges, once they are known.
 void RangePicture(Pictures& pictures, const Options& options, const LoadCase& c)
 {
-    PictureInfo picture{
-        PictureFile(options, c.name), 0, false, Caption(c) + ", its ranges", {}, options.page};
+    PictureInfo picture{PictureFile(options, c.name), 0,  false,
+                        Caption(c) + ", its ranges",  {}, options.page};
     for (const CombinedRange& m : c.members)
         picture.envelope.push_back({std::fmax(m.max, 0.0), std::fmin(m.min, 0.0), "", ""});
     pictures.Add(picture.file, [&c, picture, &options](std::string& note) {

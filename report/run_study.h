@@ -43,6 +43,14 @@ private:
     bool open_ = false;
 };
 
+// NAME.svg beside the report's picture, or STEM-NAME.svg beside the one --output named; bad
+// usage where that is the report's own picture or a file the report reads.
+std::string PictureFile(const Options& options, const std::string& name);
+
+// What a case's or combination's picture and sections call it: "load case dead (dead.txt)",
+// "combination ULS = 1.35*dead+1.5*snow".
+std::string Caption(const LoadCase& c);
+
 // Everything the study options ask for, solved into `study` (empty without those options), and
 // the pictures added to `pictures` with the report's own `picture` of `results` first: one per
 // case and combination, the envelope and the influence lines. They draw from `study`, which

@@ -10,7 +10,9 @@ const char* const Usage =
     "                         [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
     "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
     "                         [--influence-members LIST] [--train [NAME=]P1@0,P2@S2,...]...\n"
-    "                         [--lane NAME=W]... [--envelope NAME=A,B,...]... [DIR]\n";
+    "                         [--lane NAME=W]... [--envelope NAME=A,B,...]...\n"
+    "                         [--design FILE] [--design-over A,B,...] [--self-weight]\n"
+    "                         [--size CATALOGUE] [--sized DIR] [--stability] [DIR]\n";
 
 void BadUsage(const std::string& what)
 {

@@ -828,7 +828,9 @@ class Pictures(unittest.TestCase):
             ns = {"s": "http://www.w3.org/2000/svg"}
             drawn = [g.get("data-member") for g in svg.iterfind(".//s:g[@class='influence']", ns)]
             # The largest chord, diagonal (the end post) and vertical, then the largest others.
-            self.assertEqual(drawn, ["10", "14", "16", "11", "9", "12"])
+            # Chords 3, 4, 9 and 12 all peak at 1.875: the lower numbers go first, whatever
+            # the rounding of their sections' EA.
+            self.assertEqual(drawn, ["10", "14", "16", "11", "3", "4"])
             self.assertLessEqual(float(svg.get("height")[:-2]), 257)
             path = [str(n) for n in range(9)]
             doc = f.json("--influence", "0-8")

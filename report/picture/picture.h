@@ -7,11 +7,14 @@
 // One picture per load case: PictureSvg(case's results, {file, magnification, chosen,
 // "load case 2: wind"}, style, note). An envelope picture: the same with `envelope` filled, one
 // governing tension and compression per member (see PictureInfo in report.h). The influence
-// lines of a study: InfluencePages.
+// lines of a study: InfluencePages. The other pictures of the report (the member design's, the
+// buckling modes') draw with the same kit: the truss normalised to the page, the scene that
+// keeps labels apart and the SVG vocabulary (picture_drawing.h).
 #pragma once
 
 #include "influence_lines.h"
 #include "numbers_for_people.h"
+#include "picture_drawing.h"
 #include "report.h"
 
 #include <string>

@@ -100,6 +100,14 @@ std::vector<int> LargestLines(const Influence& f)
             size = std::fmax(size, std::fabs(at[static_cast<size_t>(m)]));
         largest.emplace_back(-size, m);
     }
+    // Ordinates equal but for rounding (a symmetric truss's mirror members) rank as equal, so
+    // that the lower member number is drawn whatever the rounding of its EA.
+    double top = 0;
+    for (const auto& [size, m] : largest)
+        top = std::fmax(top, -size);
+    if (top > 0)
+        for (auto& [size, m] : largest)
+            size = std::round(size / top * 1e9);
     std::stable_sort(largest.begin(), largest.end());
     std::vector<int> drawn;
     for (const Kind kind : {Kind::Chord, Kind::Diagonal, Kind::Vertical})

@@ -102,6 +102,16 @@ void HeldWarnings(LoadCase& c, const std::vector<LoadCase>& cases)
                             std::string("case ").append(name).append(": ").append(warning));
 }
 
+// The members' weight on their nodes: what falls on a restrained direction goes straight into
+// its support, as a load of loads.txt there does.
+void SelfWeightCase(LoadCase& c, const std::vector<double>& weight)
+{
+    c.load.assign(weight.size(), 0.0);
+    c.held.assign(weight.size(), 0.0);
+    for (size_t dof = 0; dof < weight.size(); dof++)
+        (Fixed[dof] == 1 ? c.held : c.load)[dof] = weight[dof];
+}
+
 } // namespace
 
 void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
@@ -110,10 +120,11 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
 {
     said.insert(own.warnings.begin(), own.warnings.end());
     std::vector<LoadCase>& cases = study.cases;
-    const auto add = [&](const std::string& name, const std::string& file) {
+    const auto add = [&](const std::string& name, const std::string& file) -> LoadCase& {
         cases.emplace_back();
         cases.back().name = name;
         cases.back().file = file;
+        return cases.back();
     };
     add(LoadsCase, "loads.txt");
     for (const CaseOption& c : options.cases)
@@ -126,6 +137,8 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     WarningIsNew = Unsaid;
     for (LoadCase& c : cases)
         ReadCase(c, folder);
+    if (options.selfWeight)
+        SelfWeightCase(add(SelfCase, "--self-weight"), options.selfLoad);
     for (size_t i = 0; i < combinations.size(); i++) {
         Combine(combinations[i], options.combinations[i], cases);
         Solve(combinations[i], folder);

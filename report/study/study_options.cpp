@@ -8,11 +8,12 @@
 #include <cstdlib>
 
 const char* const LoadsCase = "loads";
+const char* const SelfCase = "self";
 
 namespace {
 
 // Names that the report's own files and sections use.
-const char* const Reserved[] = {"train", "envelope", "influence"};
+const char* const Reserved[] = {"train", "envelope", "influence", "design"};
 
 // The text of an option's value with a caret line under `length` characters from `at`.
 std::string Pointing(const std::string& text, size_t at, size_t length)
@@ -313,12 +314,15 @@ namespace {
 void CheckNamesOnce(const StudyOptions& study)
 {
     std::vector<std::string> names = {LoadsCase};
+    if (study.selfWeight)
+        names.emplace_back(SelfCase);
     const auto add = [&](const char* option, const std::string& name, const std::string& text) {
         for (const std::string& known : names)
             if (known == name)
                 BadValue(option, text, 0, name.size(),
-                         name == LoadsCase ? "\"loads\" is loads.txt's case"
-                                           : "the name \"" + name + "\" is given twice");
+                         name == LoadsCase  ? "\"loads\" is loads.txt's case"
+                         : name == SelfCase ? "\"self\" is the case of --self-weight"
+                                            : "the name \"" + name + "\" is given twice");
         names.push_back(name);
     };
     for (const CaseOption& c : study.cases)
@@ -333,7 +337,7 @@ void CheckNamesOnce(const StudyOptions& study)
 
 bool IsCase(const StudyOptions& study, const std::string& name)
 {
-    bool known = name == LoadsCase;
+    bool known = name == LoadsCase || (study.selfWeight && name == SelfCase);
     for (const CaseOption& k : study.cases)
         known = known || k.name == name;
     return known;
@@ -410,5 +414,5 @@ void CheckStudyOptions(const StudyOptions& study)
 bool HasCases(const StudyOptions& study)
 {
     return !study.cases.empty() || !study.combinations.empty() || !study.moving.empty() ||
-           !study.envelopes.empty();
+           !study.envelopes.empty() || study.selfWeight;
 }

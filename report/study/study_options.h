@@ -53,10 +53,13 @@ struct StudyOptions {
     std::vector<int> influenceMembers; // --influence-members; empty for the default choice
     std::vector<MovingOption> moving;  // trains and lanes, in the order given
     std::vector<EnvelopeOption> envelopes;
+    bool selfWeight = false;      // --self-weight: the case "self"
+    std::vector<double> selfLoad; // its load per degree of freedom, once the design is read
 };
 
-// The case that loads.txt always is.
+// The case that loads.txt always is, and the self-weight's.
 extern const char* const LoadsCase;
+extern const char* const SelfCase;
 
 // Whether `option` is one of these.
 bool IsStudyOption(const std::string& option);
