@@ -9,6 +9,7 @@
 #include "texts.h"
 #include "usage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +39,8 @@ std::vector<std::string> LoadingNames(const StudyOptions& o)
         names.emplace_back(SelfCase);
     for (const CombinationOption& c : o.combinations)
         names.push_back(c.name);
+    for (const MovingOption& m : o.moving)
+        names.push_back(m.name);
     return names;
 }
 
@@ -69,7 +72,63 @@ design::Loading LoadingOf(const std::string& name, const Results& r)
     return loading;
 }
 
+// A combination with moving loads as the checks take it: the range of each member's force and
+// each node's uy, both ends checked; and where its moving loads stand at each end.
+design::Loading RangeLoading(const Study& study, const LoadCase& c, std::vector<MovingStand>& at)
+{
+    design::Loading loading{c.name, {}, {}};
+    MovingStand stand{c.name, {}, {}, {}, {}, {}, {}};
+    for (const auto& [name, factor] : c.movingFactors) {
+        stand.loads.push_back(name);
+        stand.lane.push_back(FindMovingCase(study, name)->option.lane);
+    }
+    for (const CombinedRange& m : c.members) {
+        loading.force.push_back({m.min, m.max});
+        stand.forceMax.push_back(m.maxAt);
+        stand.forceMin.push_back(m.minAt);
+    }
+    for (const CombinedRange& n : c.uy) {
+        loading.uy.push_back({n.min, n.max});
+        stand.uyMax.push_back(n.maxAt);
+        stand.uyMin.push_back(n.minAt);
+    }
+    at.push_back(stand);
+    return loading;
+}
+
+// A moving case alone, as a combination of it with factor 1.
+design::Loading MovingLoading(const MovingCase& c, std::vector<MovingStand>& at)
+{
+    design::Loading loading{c.option.name, {}, {}};
+    MovingStand stand{c.option.name, {c.option.name}, {c.option.lane}, {}, {}, {}, {}};
+    for (const MovingRange& m : c.members) {
+        loading.force.push_back({m.min.value, m.max.value});
+        stand.forceMax.push_back({m.max.at});
+        stand.forceMin.push_back({m.min.at});
+    }
+    for (const MovingRange& n : c.uy) {
+        loading.uy.push_back({n.min.value, n.max.value});
+        stand.uyMax.push_back({n.max.at});
+        stand.uyMin.push_back({n.min.at});
+    }
+    at.push_back(stand);
+    return loading;
+}
+
+design::Loading LoadingOf(const Study& study, const LoadCase& c, std::vector<MovingStand>& at)
+{
+    return c.movingFactors.empty() ? LoadingOf(c.name, c.results) : RangeLoading(study, c, at);
+}
+
 } // namespace
+
+const MovingStand* FindStand(const DesignReport& report, const std::string& name)
+{
+    for (const MovingStand& s : report.moving)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
 
 void ReadDesignFile(Options& options, const Results& results, DesignReport& report)
 {
@@ -100,8 +159,12 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
         for (const std::string& n : names)
             known = known || n == over;
         if (!known)
-            BadUsage("--design-over: \"" + over + "\" is no case or combination");
+            BadUsage("--design-over: \"" + over + "\" is no case, combination or moving load");
     }
+    if (!options.size.empty() && !options.study.moving.empty())
+        BadUsage("--size: the moving loads' ranges are not solved again with the sized sections' "
+                 "EA; size under fixed cases and combinations of them, then check the sized "
+                 "design with the moving loads");
     if (options.study.selfWeight)
         options.study.selfLoad = SelfWeightLoad(report);
 }
@@ -115,24 +178,28 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
     if (study.hasCases) {
         for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
             for (const LoadCase& c : *list)
-                all.push_back(LoadingOf(c.name, c.results));
+                all.push_back(LoadingOf(study, c, report.moving));
     } else {
         all.push_back(LoadingOf(LoadsCase, results));
     }
+    for (const MovingCase& m : study.moving)
+        all.push_back(MovingLoading(m, report.moving));
     if (!options.designOver.empty()) {
         for (const std::string& name : options.designOver)
             for (const design::Loading& l : all)
                 if (l.name == name)
                     over.push_back(l);
     } else if (!study.combinations.empty()) {
-        for (const LoadCase& c : study.combinations)
-            over.push_back(LoadingOf(c.name, c.results));
+        for (const design::Loading& l : all)
+            for (const LoadCase& c : study.combinations)
+                if (l.name == c.name)
+                    over.push_back(l);
     } else {
-        over = all;
-        over.resize(study.hasCases ? study.cases.size() : 1);
+        over = all; // the cases, and the moving loads alone
     }
     if (!report.candidates.empty())
         SizeDesign(options, results, study, report, over, all);
+    report.loadings = all;
     report.result = design::Check(report.file, report.truss, over);
     report.result.deflections = design::CheckDeflections(report.file, report.truss, all);
     for (const std::string& warning : report.result.warnings)
@@ -155,6 +222,43 @@ std::string Decimals(double value, int decimals)
     return text;
 }
 
+// Where each moving load stands: a train's first axle and its direction, a lane's loaded parts.
+std::string StandText(const MovingStand& s, const std::vector<Placement>& at,
+                      const NumberStyle& style)
+{
+    std::string text;
+    for (size_t i = 0; i < at.size(); i++)
+        text += (i == 0 ? "" : ", ") + CleanText(s.loads[i]) + " " +
+                (s.lane[i] ? (at[i].positive ? "positive" : "negative")
+                           : Readable(at[i].position, 0, style.digits) +
+                                 (at[i].forward ? " forward" : " backward"));
+    return text;
+}
+
+// The loading a design force comes from; for a moving one, the end of its range and where the
+// moving loads stand.
+std::string ByText(const DesignReport& report, const design::MemberCheck& m,
+                   const NumberStyle& style)
+{
+    const MovingStand* s = FindStand(report, m.by);
+    if (s == nullptr)
+        return CleanText(m.by);
+    const size_t i = static_cast<size_t>(m.member);
+    return CleanText(m.by) + (m.atMin ? " min (" : " max (") +
+           StandText(*s, m.atMin ? s->forceMin[i] : s->forceMax[i], style) + ")";
+}
+
+std::string DeflectionWhere(const DesignReport& report, const design::DeflectionCheck& d,
+                            const NumberStyle& style)
+{
+    const MovingStand* s = FindStand(report, d.name);
+    if (s == nullptr || d.node < 0 || static_cast<size_t>(d.node) >= s->uyMin.size())
+        return "";
+    const size_t n = static_cast<size_t>(d.node);
+    return (d.atMin ? ", its min uy: " : ", its max uy: ") +
+           StandText(*s, d.atMin ? s->uyMin[n] : s->uyMax[n], style);
+}
+
 } // namespace
 
 void WriteDesignText(std::ostream& out, const DesignReport& report, const NumberStyle& style)
@@ -170,9 +274,11 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
         out << "Slenderness: lambda-bar of the plane that governs; the larger in tension.\n";
     size_t section = 7, by = 2;
     double largest = 0;
+    std::vector<std::string> bys;
     for (const design::MemberCheck& m : r.members) {
         section = std::max(section, Shown(m.section));
-        by = std::max(by, Shown(m.by));
+        bys.push_back(ByText(report, m, style));
+        by = std::max(by, Shown(bys.back()));
         largest = std::fmax(largest, std::fabs(m.force));
     }
     const std::string force = "force" + UnitSuffix(style.units, "force");
@@ -187,7 +293,8 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
             << RightAligned(std::isfinite(m.force) ? ForceText(m.force, largest, style.digits)
                                                    : "not defined",
                             number)
-            << "  " << LeftAligned(CleanText(m.by), by) << "  " << LeftAligned(ModeName(m.mode), 21)
+            << "  " << LeftAligned(bys[static_cast<size_t>(m.member)], by) << "  "
+            << LeftAligned(ModeName(m.mode), 21)
             << "  " << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
             << RightAligned(Decimals(m.utilisation, 3), 11) << "  "
             << RightAligned(Readable(m.slenderness, 0, style.digits), 11) << "  "
@@ -198,7 +305,7 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
     if (r.largest >= 0) {
         const design::MemberCheck& m = r.members[static_cast<size_t>(r.largest)];
         out << "Largest utilisation: " << Decimals(m.utilisation, 3) << ", member " << m.member
-            << " (" << ModeName(m.mode) << " under " << CleanText(m.by) << ")\n";
+            << " (" << ModeName(m.mode) << " under " << ByText(report, m, style) << ")\n";
     }
     std::vector<std::string> failing;
     for (const int m : r.failing)
@@ -214,7 +321,7 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
             << (d.displacement > 0   ? " (upwards)"
                 : d.displacement < 0 ? " (downwards)"
                                      : "")
-            << ", limit " << Readable(d.limit, 0, style.digits) << ": "
+            << DeflectionWhere(report, d, style) << ", limit " << Readable(d.limit, 0, style.digits) << ": "
             << (d.ok ? "ok" : "EXCEEDED") << '\n';
     for (const design::MemberCheck& m : r.members)
         if (!m.note.empty())
@@ -233,6 +340,40 @@ std::string Num(double value)
     if (!std::isfinite(value))
         nulls++;
     return JsonNumber(value);
+}
+
+// For a moving loading: the end of the range that governs, and where each moving load stands.
+std::string StandJson(const MovingStand* s, bool atMin, const std::vector<Placement>* at)
+{
+    if (s == nullptr || at == nullptr)
+        return "";
+    std::string text = std::string(", \"end\": ") + (atMin ? "\"min\"" : "\"max\"") + ", \"at\": {";
+    for (size_t i = 0; i < at->size(); i++) {
+        const Placement& p = (*at)[i];
+        text += (i == 0 ? "" : ", ") + JsonString(s->loads[i]) + ": " +
+                (s->lane[i] ? JsonString(p.positive ? "positive" : "negative")
+                            : "{\"position\": " + Num(p.position) + ", \"direction\": " +
+                                  JsonString(p.forward ? "forward" : "backward") + "}");
+    }
+    return text + "}";
+}
+
+std::string MemberStandJson(const DesignReport& report, const design::MemberCheck& m)
+{
+    const MovingStand* s = FindStand(report, m.by);
+    if (s == nullptr)
+        return "";
+    const size_t i = static_cast<size_t>(m.member);
+    return StandJson(s, m.atMin, m.atMin ? &s->forceMin[i] : &s->forceMax[i]);
+}
+
+std::string DeflectionStandJson(const DesignReport& report, const design::DeflectionCheck& d)
+{
+    const MovingStand* s = FindStand(report, d.name);
+    if (s == nullptr || d.node < 0 || static_cast<size_t>(d.node) >= s->uyMin.size())
+        return "";
+    const size_t n = static_cast<size_t>(d.node);
+    return StandJson(s, d.atMin, d.atMin ? &s->uyMin[n] : &s->uyMax[n]);
 }
 
 } // namespace
@@ -259,7 +400,7 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
             << ", \"resistance\": " << Num(m.resistance)
             << ", \"utilisation\": " << Num(m.utilisation)
             << ", \"slenderness\": " << Num(m.slenderness)
-            << ", \"ok\": " << (m.ok ? "true" : "false");
+            << ", \"ok\": " << (m.ok ? "true" : "false") << MemberStandJson(report, m);
         if (!m.note.empty())
             out << ", \"note\": " << JsonString(m.note);
         out << "}";
@@ -280,7 +421,8 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
         const design::DeflectionCheck& d = r.deflections[i];
         out << (i == 0 ? "" : ", ") << "{\"name\": " << JsonString(d.name)
             << ", \"node\": " << d.node << ", \"displacement\": " << Num(d.displacement)
-            << ", \"limit\": " << Num(d.limit) << ", \"ok\": " << (d.ok ? "true" : "false") << "}";
+            << ", \"limit\": " << Num(d.limit) << ", \"ok\": " << (d.ok ? "true" : "false")
+            << DeflectionStandJson(report, d) << "}";
     }
     out << "],\n    \"warnings\": [";
     for (size_t i = 0; i < r.warnings.size(); i++)

@@ -7,13 +7,24 @@
 #include "numbers_for_people.h"
 #include "results.h"
 #include "sizing.h"
+#include "study.h"
 
 #include <ostream>
 #include <string>
 
 struct Options;
-struct Study;
 class Pictures;
+
+// A moving loading checked (a combination with moving loads, or a moving case alone): where
+// each of its moving loads stands at either end of each member's force range and of each
+// node's uy range.
+struct MovingStand {
+    std::string name;
+    std::vector<std::string> loads; // its moving loads, in order
+    std::vector<bool> lane;         // per moving load: a lane, else a train
+    std::vector<std::vector<Placement>> forceMax, forceMin; // per member, per moving load
+    std::vector<std::vector<Placement>> uyMax, uyMin;       // per node, per moving load
+};
 
 struct DesignReport {
     bool asked = false; // --design was given
@@ -23,7 +34,12 @@ struct DesignReport {
     std::string picture;         // design.svg's path
     std::vector<int> candidates; // with --size: the catalogue's sections, lightest first
     design::Sizing sizing;
+    std::vector<MovingStand> moving; // of the moving loadings among the checked and deflections
+    std::vector<design::Loading> loadings; // every loading, with the forces of the sections' EA
 };
+
+// The stand of the moving loading `name` among those checked, or null for one fixed in place.
+const MovingStand* FindStand(const DesignReport& report, const std::string& name);
 
 // Reads the design file of --design once the truss is analysed and its results gathered, and
 // checks its deflection names and --design-over's against the cases and combinations: bad

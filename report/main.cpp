@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     CheckDesign(options, results, study, design, pictures);
     bool unstable = false;
     const std::vector<CriticalLoad> stability =
-        options.stability ? RunStability(options, results, study, pictures, unstable)
+        options.stability ? RunStability(options, results, study, design, pictures, unstable)
                           : std::vector<CriticalLoad>{};
     // The report is formatted while the pictures are drawn and written, and goes out after them.
     pictures.Open();

@@ -1,5 +1,6 @@
 #include "stability_report.h"
 
+#include "design_report.h"
 #include "messages.h"
 #include "options.h"
 #include "picture.h"
@@ -48,7 +49,8 @@ std::string ModeText(const CriticalLoad& c, const NumberStyle& style)
 } // namespace
 
 CriticalLoad SolveStability(const std::string& name, const std::string& what,
-                            const Results& results)
+                            const Results& results, const std::vector<double>& EA,
+                            const std::vector<double>& force)
 {
     std::vector<design::StabilityNode> nodes(results.nodes.size());
     for (const NodeResult& n : results.nodes) {
@@ -59,8 +61,10 @@ CriticalLoad SolveStability(const std::string& name, const std::string& what,
         s.fixed[1] = n.fixed[1];
     }
     std::vector<design::StabilityMember> members;
-    for (const MemberResult& m : results.members)
-        members.push_back({{m.end[0], m.end[1]}, m.EA, m.force});
+    for (const MemberResult& m : results.members) {
+        const size_t i = static_cast<size_t>(m.member);
+        members.push_back({{m.end[0], m.end[1]}, EA[i], force[i]});
+    }
     CriticalLoad c{name, what, design::CriticalLoadFactor(nodes, members), {}};
     if (!c.stability.mode.empty())
         c.moving = design::MostMoving(c.stability.mode, NamedNodes);
@@ -90,6 +94,12 @@ void StabilityText(std::ostream& out, const std::vector<CriticalLoad>& loads,
            "  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A\n"
            "  member's own buckling between its nodes is not part of it: that is the member\n"
            "  check's task.\n";
+    if (std::any_of(loads.begin(), loads.end(), [](const CriticalLoad& c) { return c.range; }))
+        out << "  Under moving loads, K_G takes each member's most compressive force over its\n"
+               "  range: -K_G only grows as a member's force falls, so this alpha_cr is a lower\n"
+               "  bound on that of every position of the loads.\n";
+    if (!loads.empty() && loads.front().sized)
+        out << "  K and the forces are those of the sized sections' EA.\n";
     std::vector<std::string> warnings;
     for (const CriticalLoad& c : loads) {
         out << "  " << CleanText(c.what) << ": alpha_cr " << Alpha(c, style) << "; "
@@ -189,21 +199,80 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
     return svg.text;
 }
 
+namespace {
+
+// Each member's most compressive force under a loading: its force, for one fixed in place; the
+// lower end of its range, for a combination with moving loads.
+std::vector<double> LeastForces(const LoadCase& c)
+{
+    std::vector<double> force;
+    if (c.movingFactors.empty())
+        for (const MemberResult& m : c.results.members)
+            force.push_back(m.force);
+    else
+        for (const CombinedRange& m : c.members)
+            force.push_back(m.min);
+    return force;
+}
+
+std::vector<double> LeastForces(const MovingCase& c)
+{
+    std::vector<double> force;
+    for (const MovingRange& m : c.members)
+        force.push_back(m.min.value);
+    return force;
+}
+
+std::vector<double> LeastForces(const design::Loading& l)
+{
+    std::vector<double> force;
+    for (const design::ForceRange& f : l.force)
+        force.push_back(f.min);
+    return force;
+}
+
+} // namespace
+
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
-                                       Pictures& pictures, bool& untrusted)
+                                       const DesignReport& design, Pictures& pictures,
+                                       bool& untrusted)
 {
     std::vector<CriticalLoad> loads;
+    const bool sized = !design.candidates.empty();
+    std::vector<double> EA = sized ? design.sizing.EA : std::vector<double>{};
+    if (!sized)
+        for (const MemberResult& m : results.members)
+            EA.push_back(m.EA);
+    const auto solve = [&](const std::string& name, const std::string& what,
+                           std::vector<double> force, bool range) {
+        if (sized) // the forces of the sized sections' EA
+            for (const design::Loading& l : design.loadings)
+                if (l.name == name)
+                    force = LeastForces(l);
+        loads.push_back(SolveStability(name, what, results, EA, force));
+        loads.back().range = range;
+        loads.back().sized = sized;
+    };
+    const auto solveCase = [&](const LoadCase& c) {
+        solve(c.name, Caption(c), LeastForces(c), !c.movingFactors.empty());
+    };
     if (!options.designOver.empty()) {
-        for (const std::string& name : options.designOver)
+        for (const std::string& name : options.designOver) {
             for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
                 for (const LoadCase& c : *list)
                     if (c.name == name)
-                        loads.push_back(SolveStability(c.name, Caption(c), c.results));
+                        solveCase(c);
+            if (const MovingCase* m = FindMovingCase(study, name))
+                solve(name, "moving load " + name, LeastForces(*m), true);
+        }
     } else if (!study.combinations.empty() || study.hasCases) {
         for (const LoadCase& c : study.combinations.empty() ? study.cases : study.combinations)
-            loads.push_back(SolveStability(c.name, Caption(c), c.results));
+            solveCase(c);
     } else {
-        loads.push_back(SolveStability(LoadsCase, "loads.txt", results));
+        std::vector<double> force;
+        for (const MemberResult& m : results.members)
+            force.push_back(m.force);
+        solve(LoadsCase, "loads.txt", force, false);
     }
     for (const CriticalLoad& c : loads) {
         untrusted = untrusted || Unstable(c);

@@ -16,6 +16,8 @@ struct CriticalLoad {
     std::string what; // "combination ULS", "case wind", "loads.txt"
     design::Stability stability;
     std::vector<int> moving; // the nodes the mode moves most, the largest first
+    bool range = false;      // K_G from the lower ends of a moving loading's force ranges
+    bool sized = false;      // K and K_G from the sized sections' EA
 };
 
 // Below it second-order effects are not negligible, and a first-order analysis is not enough.
@@ -23,18 +25,25 @@ constexpr double FirstOrderEnough = 10;
 
 struct Options;
 struct Study;
+struct DesignReport;
 class Pictures;
 
 // alpha_cr of each loading --design-over names, or of each combination, or of each case where
 // there are none (of loads.txt alone without cases), each with its warning on standard error
 // and its mode's picture added to `pictures`; `untrusted` is set where alpha_cr is at most 1.
 // Each picture is named among the study's pictures; `results` must outlive `pictures`.
+// A combination with moving loads, or a moving load alone, takes each member's most
+// compressive force over its range into K_G. With --size, K and the forces are those of the
+// sized sections' EA, as `design` solved them.
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
-                                       Pictures& pictures, bool& untrusted);
+                                       const DesignReport& design, Pictures& pictures,
+                                       bool& untrusted);
 
-// alpha_cr under `results`, the loading `name`.
+// alpha_cr of the truss of `results` with members' stiffness EA under the member forces
+// `force`, the loading `name`.
 CriticalLoad SolveStability(const std::string& name, const std::string& what,
-                            const Results& results);
+                            const Results& results, const std::vector<double>& EA,
+                            const std::vector<double>& force);
 
 // The warning on a loading's alpha_cr: below 10, at most 1; empty when there is none.
 std::string StabilityWarning(const CriticalLoad& c, const NumberStyle& style);

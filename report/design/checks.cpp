@@ -109,11 +109,13 @@ MemberCheck CheckMember(const DesignFile& design, const Truss& truss, int member
     for (const Loading& loading : loadings) {
         if (c.by.empty())
             c.by = loading.name;
-        for (const double force : {loading.force[m].max, loading.force[m].min}) {
+        for (const bool atMin : {false, true}) {
+            const double force = atMin ? loading.force[m].min : loading.force[m].max;
             if (!std::isfinite(force) && known) {
                 known = false;
                 c.force = force;
                 c.by = loading.name;
+                c.atMin = atMin;
             }
             compressed = compressed || force < 0;
             stretched = stretched || force > 0;
@@ -123,6 +125,7 @@ MemberCheck CheckMember(const DesignFile& design, const Truss& truss, int member
             if (known && u > c.utilisation) {
                 c.force = force;
                 c.by = loading.name;
+                c.atMin = atMin;
                 c.mode = mode;
                 c.resistance = resistance;
                 c.utilisation = u;
@@ -149,11 +152,14 @@ void CheckDeflection(DeflectionCheck& c, const Deflection& d, const Truss& truss
         if (loading.name != d.name)
             continue;
         for (size_t n = 0; n < loading.uy.size(); n++)
-            for (const double uy : {loading.uy[n].min, loading.uy[n].max})
+            for (const bool atMin : {true, false}) {
+                const double uy = atMin ? loading.uy[n].min : loading.uy[n].max;
                 if (!std::isnan(c.displacement) && !(std::fabs(uy) <= std::fabs(c.displacement))) {
                     c.displacement = uy;
                     c.node = static_cast<int>(n);
+                    c.atMin = atMin;
                 }
+            }
     }
     c.ok = std::fabs(c.displacement) <= c.limit; // false for a displacement that is not a number
 }

@@ -150,6 +150,7 @@ struct MemberCheck {
     std::string section;
     double force = 0; // the governing design force, tension positive
     std::string by;   // the loading it comes from
+    bool atMin = false; // the force is the lower end of that loading's range, not the upper
     Mode mode = Mode::Tension;
     double resistance = 0;
     double utilisation = 0; // |force| / resistance; not a number where a force is not one
@@ -162,6 +163,7 @@ struct DeflectionCheck {
     std::string name;
     int node = 0;
     double displacement = 0; // the uy of largest magnitude, signed
+    bool atMin = false;      // the lower end of that node's uy range, not the upper
     double limit = 0;
     bool ok = true;
 };
