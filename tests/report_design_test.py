@@ -282,7 +282,7 @@ class BadInput(unittest.TestCase):
     def test_usage(self):
         with Folder(TRIANGLE, {"d.txt": TRIANGLE_DESIGN.format(code="EC3", gamma=1)}) as f:
             for args, words in ((("--design", "d.txt", "--design-over", "ULS"),
-                                 "--design-over: \"ULS\" is no case or combination"),
+                                 "--design-over: \"ULS\" is no case, combination or moving load"),
                                 (("--design-over", "loads"), "needs a design file"),
                                 (("--design", "d.txt", "--case", "self=loads.txt",
                                   "--self-weight"), "\"self\" is the case of --self-weight"),
