@@ -55,6 +55,9 @@ struct Drawing {
     const std::vector<bool>& governing;
     Plan plan{NarrowWidth, 1};
     double shrink = 1; // of the scale, where arrows or labels would run off the sides
+    struct {
+        double width = -1, height = 0;
+    } mutable header; // the header's height at the plan's width, once found
     double scale = 1, height = 0, supportSize = SupportSmallest, legendTop = 0;
     std::vector<double> cuts; // where the strips of the plan begin and end, in the model
     std::vector<Strip> strips;
@@ -72,6 +75,8 @@ struct Drawing {
     bool everyForce = false; // sketching plans: whether every force's label fits too
     int forcesLeftOut = 0;   // the sketch found no room for these forces' labels
     int dropped = 0;         // labels left out for room
+    bool leaders = false;    // a force with no room beside its member gets a leader line
+    int leadersWanted = 0;   // forces that found no room beside their members without one
     int leftOut = 0;         // parts of the deflected shape or the reactions that cannot be drawn
 };
 
