@@ -44,22 +44,6 @@ std::vector<std::string> LoadingNames(const StudyOptions& o)
     return names;
 }
 
-// The self-weight per degree of freedom, on every node; the case self gives a support what falls
-// on it, as loads.txt's loads are given.
-std::vector<double> SelfWeightLoad(const DesignReport& report)
-{
-    std::vector<double> weight;
-    try {
-        weight = design::SelfWeight(report.file, report.truss);
-    } catch (const design::BadDesign& e) {
-        Fail(e.what());
-    }
-    std::vector<double> load(2 * weight.size(), 0.0);
-    for (size_t n = 0; n < weight.size(); n++)
-        load[2 * n + 1] = weight[n];
-    return load;
-}
-
 // A case or combination as the checks take it: each member's force and each node's uy, a
 // range of one value.
 design::Loading LoadingOf(const std::string& name, const Results& r)
@@ -122,6 +106,24 @@ design::Loading LoadingOf(const Study& study, const LoadCase& c, std::vector<Mov
 
 } // namespace
 
+std::vector<double> SelfWeightLoad(const DesignReport& report)
+{
+    design::DesignFile file = report.file;
+    for (design::MemberDesign& m : file.members)
+        if (m.section < 0 && !report.candidates.empty())
+            m.section = report.candidates.front();
+    std::vector<double> weight;
+    try {
+        weight = design::SelfWeight(file, report.truss);
+    } catch (const design::BadDesign& e) {
+        Fail(e.what());
+    }
+    std::vector<double> load(2 * weight.size(), 0.0);
+    for (size_t n = 0; n < weight.size(); n++)
+        load[2 * n + 1] = weight[n];
+    return load;
+}
+
 const MovingStand* FindStand(const DesignReport& report, const std::string& name)
 {
     for (const MovingStand& s : report.moving)
@@ -165,6 +167,7 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
         BadUsage("--size: the moving loads' ranges are not solved again with the sized sections' "
                  "EA; size under fixed cases and combinations of them, then check the sized "
                  "design with the moving loads");
+    report.selfWeight = options.study.selfWeight;
     if (options.study.selfWeight)
         options.study.selfLoad = SelfWeightLoad(report);
 }

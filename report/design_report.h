@@ -27,7 +27,8 @@ struct MovingStand {
 };
 
 struct DesignReport {
-    bool asked = false; // --design was given
+    bool asked = false;      // --design was given
+    bool selfWeight = false; // --self-weight was given
     design::DesignFile file;
     design::Truss truss;
     design::DesignResult result;
@@ -37,6 +38,10 @@ struct DesignReport {
     std::vector<MovingStand> moving; // of the moving loadings among the checked and deflections
     std::vector<design::Loading> loadings; // every loading, with the forces of the sections' EA
 };
+
+// The self-weight per degree of freedom, on every node, of the sections the design gives; a
+// member still to be sized weighs as the catalogue's lightest section.
+std::vector<double> SelfWeightLoad(const DesignReport& report);
 
 // The stand of the moving loading `name` among those checked, or null for one fixed in place.
 const MovingStand* FindStand(const DesignReport& report, const std::string& name);

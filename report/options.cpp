@@ -279,9 +279,6 @@ Options ParseOptions(int argc, char** argv)
         BadUsage("--size: sizing needs a design file with size records (--design FILE)");
     if (!options.sized.empty() && options.size.empty())
         BadUsage("--sized: only a sizing (--size CATALOGUE) writes a sized design");
-    if (!options.size.empty() && options.study.selfWeight)
-        BadUsage("--size: the self-weight of sections still to be chosen is not known; size "
-                 "without --self-weight, or add the weight as a case");
     options.picture = PicturePath(options.folder, options.study.cases, options.picture);
     return options;
 }

@@ -217,11 +217,42 @@ void SizeDesign(const Options& options, const Results& results, const Study& stu
                 std::vector<design::Loading>& all)
 {
     std::vector<std::string> names;
-    std::vector<std::vector<double>> loads;
-    for (const design::Loading& l : all) {
+    for (const design::Loading& l : all)
         names.push_back(l.name);
-        loads.push_back(LoadOf(l.name, results, study));
-    }
+    // The case self weighs what each round's sections weigh: the weight is part of what the
+    // rounds settle, and the combinations that hold it are summed again in their order.
+    const auto loadsNow = [&] {
+        std::vector<double> self;
+        if (options.study.selfWeight) {
+            self = SelfWeightLoad(report);
+            for (const NodeResult& n : results.nodes)
+                if (n.fixed[1])
+                    self[2 * static_cast<size_t>(n.node) + 1] = 0; // the support takes it
+        }
+        const auto caseLoad = [&](const std::string& name) {
+            return name == SelfCase && options.study.selfWeight ? self
+                                                                : LoadOf(name, results, study);
+        };
+        std::vector<std::vector<double>> loads;
+        for (const std::string& name : names) {
+            const LoadCase* combination = nullptr;
+            for (const LoadCase& c : study.combinations)
+                if (c.name == name)
+                    combination = &c;
+            if (combination == nullptr) {
+                loads.push_back(caseLoad(name));
+                continue;
+            }
+            std::vector<double> load(2 * results.nodes.size(), 0.0);
+            for (const auto& [term, factor] : combination->factors) {
+                const std::vector<double> k = caseLoad(term);
+                for (size_t dof = 0; dof < load.size(); dof++)
+                    load[dof] = load[dof] + factor * k[dof];
+            }
+            loads.push_back(load);
+        }
+        return loads;
+    };
     const auto chosen = [&over](const std::vector<design::Loading>& solved) {
         std::vector<design::Loading> checked;
         for (const design::Loading& o : over)
@@ -232,12 +263,12 @@ void SizeDesign(const Options& options, const Results& results, const Study& stu
     };
     report.sizing = design::Size(report.file, report.truss, report.candidates, over,
                                  [&](const std::vector<double>& ea) {
-                                     all = SolveWith(ea, names, loads);
+                                     all = SolveWith(ea, names, loadsNow());
                                      return chosen(all);
                                  });
     const design::Sizing& s = report.sizing;
     if (s.loadings.size() != over.size() || !s.settled)
-        all = SolveWith(s.EA, names, loads); // the design given was not the last one solved
+        all = SolveWith(s.EA, names, loadsNow()); // the design given was not the last one solved
     over = chosen(all);
     for (size_t m = 0; m < report.truss.members.size(); m++)
         report.truss.members[m].EA = s.EA[m];
@@ -282,7 +313,8 @@ void WriteSizingText(std::ostream& out, const DesignReport& report, const Number
             << (g.satisfied ? "" : "  no section of the catalogue satisfies it") << '\n';
     out << "  total weight" << UnitSuffix(style.units, "force") << ": "
         << Readable(s.totalWeight, 0, style.digits)
-        << "\nThe Design section checks the sized sections under the forces of their own EA.\n";
+        << "\nThe Design section checks the sized sections under the forces of their own EA"
+        << (report.selfWeight ? ", with the case self of their own weight" : "") << ".\n";
 }
 
 void WriteSizingJson(std::ostream& out, const DesignReport& report)

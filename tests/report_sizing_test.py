@@ -168,6 +168,39 @@ class Sizing(unittest.TestCase):
         finally:
             shutil.rmtree(sized)
 
+    def test_self_weight_is_that_of_the_settled_sections(self):
+        members = MEMBERS + [(3, 5)]
+        design = GROUPS + "size 9 tie\n"
+        weigh = ("--self-weight", "--combination", "ULS=1.35*loads+1.35*self")
+        sized = tempfile.mkdtemp(prefix="planetruss-sized-")
+        try:
+            with Folder(members, [2e5] * 10, design) as f:
+                status, doc = f.size(*weigh, "--sized", sized)
+                self.assertEqual(status, 0, f.assertion)
+                text = f.report("--size", os.path.join(CATALOGUES, "chs.txt"), *weigh).stdout
+            self.assertIn("with the case self of their own weight", text)
+            self.assertTrue(doc["sizing"]["settled"])
+            with open(os.path.join(sized, "members.txt")) as m:
+                ea = [float(line.split()[3]) for line in m.read().splitlines()[1:]]
+            with open(os.path.join(sized, "design.txt")) as d:
+                given = d.read()
+            names = {s["name"]: s for s in catalogue()}
+            density = 7850 * 9.80665e-3
+            weight = sum(density * names[g["section"]]["A"] *
+                         sum(lengths(doc)[m] for m in g["members"])
+                         for g in doc["sizing"]["groups"])
+            self.assertAlmostEqual(doc["sizing"]["total_weight"] / weight, 1, delta=1e-12)
+            # Checked as written, with the weight of its own sections: the same numbers.
+            with Folder(members, ea, given) as f:
+                status, checked = f.json(*weigh)
+                self.assertEqual(status, 0, f.assertion)
+            self.assertEqual(checked["design"]["members"], doc["design"]["members"])
+            held = sum(r["force"] for r in checked["cases"]["self"]["reactions"]
+                       if r["direction"] == "y")
+            self.assertAlmostEqual(held / weight, 1, delta=1e-12)
+        finally:
+            shutil.rmtree(sized)
+
     def test_no_section_satisfies(self):
         # beyond the largest section, 508x40 of A fy = 20 MN; stiff enough to stay small
         heavy = LOADS.replace("-200", "-100000")
@@ -222,7 +255,8 @@ class BadInput(unittest.TestCase):
                 (GROUPS + "size 9-12 more\n", ("--size", chs), 1, "member 9 is not in the truss"),
                 (GROUPS, ("--size", chs, "--sized", "."), 2, "is the input folder"),
                 (GROUPS, (), 2, "size records need a catalogue"),
-                (GROUPS, ("--size", chs, "--self-weight"), 2, "--size: the self-weight")):
+                (GROUPS, ("--size", chs, "--influence", "0-2", "--train", "10@0"), 2,
+                 "--size: the moving loads' ranges are not solved again")):
             with Folder(MEMBERS, [2e5] * 9, design) as f:
                 f.write("bad.txt", "units N,mm\nsection X D=100 t=5 I=1 material=S355\n")
                 before = sorted(os.listdir(f.path))
