@@ -175,10 +175,12 @@ class Sizing(unittest.TestCase):
         sized = tempfile.mkdtemp(prefix="planetruss-sized-")
         try:
             with Folder(members, [2e5] * 10, design) as f:
-                status, doc = f.size(*weigh, "--sized", sized)
+                status, doc = f.size(*weigh, "--stability", "--sized", sized)
                 self.assertEqual(status, 0, f.assertion)
-                text = f.report("--size", os.path.join(CATALOGUES, "chs.txt"), *weigh).stdout
+                text = f.report("--size", os.path.join(CATALOGUES, "chs.txt"), *weigh,
+                                "--stability").stdout
             self.assertIn("with the case self of their own weight", text)
+            self.assertIn("K and the forces are those of the sized sections' EA", text)
             self.assertTrue(doc["sizing"]["settled"])
             with open(os.path.join(sized, "members.txt")) as m:
                 ea = [float(line.split()[3]) for line in m.read().splitlines()[1:]]
@@ -192,9 +194,10 @@ class Sizing(unittest.TestCase):
             self.assertAlmostEqual(doc["sizing"]["total_weight"] / weight, 1, delta=1e-12)
             # Checked as written, with the weight of its own sections: the same numbers.
             with Folder(members, ea, given) as f:
-                status, checked = f.json(*weigh)
+                status, checked = f.json(*weigh, "--stability")
                 self.assertEqual(status, 0, f.assertion)
             self.assertEqual(checked["design"]["members"], doc["design"]["members"])
+            self.assertEqual(checked["stability"], doc["stability"])
             held = sum(r["force"] for r in checked["cases"]["self"]["reactions"]
                        if r["direction"] == "y")
             self.assertAlmostEqual(held / weight, 1, delta=1e-12)
