@@ -251,15 +251,18 @@ std::string ByText(const DesignReport& report, const design::MemberCheck& m,
            StandText(*s, m.atMin ? s->forceMin[i] : s->forceMax[i], style) + ")";
 }
 
+// Which way the largest |uy| goes, and for a moving loading where the loads stand.
 std::string DeflectionWhere(const DesignReport& report, const design::DeflectionCheck& d,
                             const NumberStyle& style)
 {
+    std::string where = d.displacement > 0 ? "upwards" : d.displacement < 0 ? "downwards" : "";
     const MovingStand* s = FindStand(report, d.name);
-    if (s == nullptr || d.node < 0 || static_cast<size_t>(d.node) >= s->uyMin.size())
-        return "";
-    const size_t n = static_cast<size_t>(d.node);
-    return (d.atMin ? ", its min uy: " : ", its max uy: ") +
-           StandText(*s, d.atMin ? s->uyMin[n] : s->uyMax[n], style);
+    if (s != nullptr && d.node >= 0 && static_cast<size_t>(d.node) < s->uyMin.size()) {
+        const size_t n = static_cast<size_t>(d.node);
+        where += (where.empty() ? "" : "; ") +
+                 StandText(*s, d.atMin ? s->uyMin[n] : s->uyMax[n], style);
+    }
+    return where.empty() ? "" : " (" + where + ")";
 }
 
 } // namespace
@@ -320,11 +323,8 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
     for (const design::DeflectionCheck& d : r.deflections)
         out << "Deflection under " << CleanText(d.name) << UnitSuffix(style.units, "length")
             << ": largest |uy| " << Readable(std::fabs(d.displacement), 0, style.digits)
-            << " at node " << d.node
-            << (d.displacement > 0   ? " (upwards)"
-                : d.displacement < 0 ? " (downwards)"
-                                     : "")
-            << DeflectionWhere(report, d, style) << ", limit " << Readable(d.limit, 0, style.digits) << ": "
+            << " at node " << d.node << DeflectionWhere(report, d, style) << ", limit "
+            << Readable(d.limit, 0, style.digits) << ": "
             << (d.ok ? "ok" : "EXCEEDED") << '\n';
     for (const design::MemberCheck& m : r.members)
         if (!m.note.empty())
