@@ -259,8 +259,8 @@ std::string DeflectionWhere(const DesignReport& report, const design::Deflection
     const MovingStand* s = FindStand(report, d.name);
     if (s != nullptr && d.node >= 0 && static_cast<size_t>(d.node) < s->uyMin.size()) {
         const size_t n = static_cast<size_t>(d.node);
-        where += (where.empty() ? "" : "; ") +
-                 StandText(*s, d.atMin ? s->uyMin[n] : s->uyMax[n], style);
+        where +=
+            (where.empty() ? "" : "; ") + StandText(*s, d.atMin ? s->uyMin[n] : s->uyMax[n], style);
     }
     return where.empty() ? "" : " (" + where + ")";
 }
@@ -300,8 +300,8 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
                                                    : "not defined",
                             number)
             << "  " << LeftAligned(bys[static_cast<size_t>(m.member)], by) << "  "
-            << LeftAligned(ModeName(m.mode), 21)
-            << "  " << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
+            << LeftAligned(ModeName(m.mode), 21) << "  "
+            << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
             << RightAligned(Decimals(m.utilisation, 3), 11) << "  "
             << RightAligned(Readable(m.slenderness, 0, style.digits), 11) << "  "
             << (m.ok                        ? "ok"
@@ -324,8 +324,7 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
         out << "Deflection under " << CleanText(d.name) << UnitSuffix(style.units, "length")
             << ": largest |uy| " << Readable(std::fabs(d.displacement), 0, style.digits)
             << " at node " << d.node << DeflectionWhere(report, d, style) << ", limit "
-            << Readable(d.limit, 0, style.digits) << ": "
-            << (d.ok ? "ok" : "EXCEEDED") << '\n';
+            << Readable(d.limit, 0, style.digits) << ": " << (d.ok ? "ok" : "EXCEEDED") << '\n';
     for (const design::MemberCheck& m : r.members)
         if (!m.note.empty())
             out << "Note: member " << m.member << ": " << m.note << '\n';

@@ -20,8 +20,8 @@ class Pictures;
 // node's uy range.
 struct MovingStand {
     std::string name;
-    std::vector<std::string> loads; // its moving loads, in order
-    std::vector<bool> lane;         // per moving load: a lane, else a train
+    std::vector<std::string> loads;                         // its moving loads, in order
+    std::vector<bool> lane;                                 // per moving load: a lane, else a train
     std::vector<std::vector<Placement>> forceMax, forceMin; // per member, per moving load
     std::vector<std::vector<Placement>> uyMax, uyMin;       // per node, per moving load
 };

@@ -148,8 +148,8 @@ struct Loading {
 struct MemberCheck {
     int member = 0;
     std::string section;
-    double force = 0; // the governing design force, tension positive
-    std::string by;   // the loading it comes from
+    double force = 0;   // the governing design force, tension positive
+    std::string by;     // the loading it comes from
     bool atMin = false; // the force is the lower end of that loading's range, not the upper
     Mode mode = Mode::Tension;
     double resistance = 0;
