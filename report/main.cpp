@@ -43,9 +43,9 @@ int main(int argc, char** argv)
     RunStudy(options, results, study);
     CheckDesign(options, results, study, design);
     bool unstable = false;
-    const std::vector<CriticalLoad> stability = options.stability
-                                                    ? RunStability(options, results, study, unstable)
-                                                    : std::vector<CriticalLoad>{};
+    const std::vector<CriticalLoad> stability =
+        options.stability ? RunStability(options, results, study, unstable)
+                          : std::vector<CriticalLoad>{};
     // The report is formatted, then the pictures are drawn and written, and then the report goes
     // out: a picture that cannot be written ends the run without it.
     std::ostringstream report;

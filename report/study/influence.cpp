@@ -36,8 +36,10 @@ enum class Kind { Chord, Diagonal, Vertical };
 Kind KindOf(const Influence& f, int m)
 {
     const auto [a, b] = f.ends[static_cast<size_t>(m)];
-    const double dx = std::fabs(f.nodes[static_cast<size_t>(b)].first - f.nodes[static_cast<size_t>(a)].first);
-    const double dy = std::fabs(f.nodes[static_cast<size_t>(b)].second - f.nodes[static_cast<size_t>(a)].second);
+    const double dx =
+        std::fabs(f.nodes[static_cast<size_t>(b)].first - f.nodes[static_cast<size_t>(a)].first);
+    const double dy =
+        std::fabs(f.nodes[static_cast<size_t>(b)].second - f.nodes[static_cast<size_t>(a)].second);
     const double slope = 0.17632698070846498; // tan 10 degrees
     if (dy <= slope * dx)
         return Kind::Chord;
