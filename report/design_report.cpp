@@ -3,7 +3,7 @@
 #include "inputs.h"
 #include "messages.h"
 #include "options.h"
-#include "run_study.h"
+#include "pictures.h"
 #include "sizing_report.h"
 #include "study.h"
 #include "texts.h"
@@ -173,7 +173,7 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
 }
 
 void CheckDesign(const Options& options, const Results& results, const Study& study,
-                 DesignReport& report, Pictures& pictures)
+                 DesignReport& report)
 {
     if (!report.asked)
         return;
@@ -208,9 +208,6 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
     for (const std::string& warning : report.result.warnings)
         Warn(report.file.file + ": " + warning);
     report.picture = PictureFile(options, "design");
-    pictures.Add(report.picture, [&report, &options](std::string& /*note*/) {
-        return DesignSvg(report, options.folder);
-    });
 }
 
 namespace {

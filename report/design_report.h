@@ -13,7 +13,6 @@
 #include <string>
 
 struct Options;
-class Pictures;
 
 // A moving loading checked (a combination with moving loads, or a moving case alone): where
 // each of its moving loads stands at either end of each member's force range and of each
@@ -54,9 +53,9 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
 
 // The checks over the combinations, or the cases where there are none, or those of
 // --design-over, once the study is solved; warns on standard error where a section's E·A is not
-// members.txt's EA; adds design.svg to `pictures`, drawn from `report`, which must outlive them.
+// members.txt's EA; names its picture, design.svg.
 void CheckDesign(const Options& options, const Results& results, const Study& study,
-                 DesignReport& report, Pictures& pictures);
+                 DesignReport& report);
 
 // The text section "Design", and the JSON key "design"; the JSON writer returns how many
 // numbers it wrote as null.

@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "options.h"
 #include "picture.h"
+#include "pictures.h"
 #include "report.h"
 #include "results.h"
 #include "run.h"
@@ -39,15 +40,14 @@ int main(int argc, char** argv)
     DesignReport design;
     ReadDesignFile(options, results, design);
     Study study;
-    Pictures pictures;
-    RunStudy(options, results, picture, study, pictures);
-    CheckDesign(options, results, study, design, pictures);
+    RunStudy(options, results, study);
+    CheckDesign(options, results, study, design);
     bool unstable = false;
     const std::vector<CriticalLoad> stability =
-        options.stability ? RunStability(options, results, study, design, pictures, unstable)
+        options.stability ? RunStability(options, results, study, design, unstable)
                           : std::vector<CriticalLoad>{};
-    // The report is formatted while the pictures are drawn and written, and goes out after them.
-    pictures.Open();
+    // The report is formatted, then the pictures are drawn and written, and then the report goes
+    // out: a picture that cannot be written ends the run without it.
     std::ostringstream report;
     if (options.json) {
         Json json{report};
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
         WriteSizingText(report, design, options.style);
         WriteDesignText(report, design, options.style);
     }
-    pictures.Write();
+    WritePictures(options, results, picture, study, stability, design);
     Say(report.str().c_str());
     if (results.untrusted || study.untrusted || unstable)
         return 3;

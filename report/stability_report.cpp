@@ -4,7 +4,7 @@
 #include "messages.h"
 #include "options.h"
 #include "picture.h"
-#include "run_study.h"
+#include "pictures.h"
 #include "study.h"
 #include "texts.h"
 
@@ -234,7 +234,7 @@ std::vector<double> LeastForces(const design::Loading& l)
 } // namespace
 
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
-                                       const DesignReport& design, Pictures& pictures,
+                                       const DesignReport& design,
                                        bool& untrusted)
 {
     std::vector<CriticalLoad> loads;
@@ -279,11 +279,7 @@ std::vector<CriticalLoad> RunStability(const Options& options, const Results& re
         const std::string warning = StabilityWarning(c, options.style);
         if (!warning.empty())
             Warn(warning);
-        const std::string file = PictureFile(options, "stability-" + c.name);
-        pictures.Add(file, [c, &results, &options](std::string& /*note*/) {
-            return StabilitySvg(results, c, options.style);
-        });
-        study.pictures.push_back(file);
+        study.pictures.push_back(PictureFile(options, "stability-" + c.name));
     }
     return loads;
 }

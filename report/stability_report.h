@@ -26,17 +26,15 @@ constexpr double FirstOrderEnough = 10;
 struct Options;
 struct Study;
 struct DesignReport;
-class Pictures;
 
 // alpha_cr of each loading --design-over names, or of each combination, or of each case where
-// there are none (of loads.txt alone without cases), each with its warning on standard error
-// and its mode's picture added to `pictures`; `untrusted` is set where alpha_cr is at most 1.
-// Each picture is named among the study's pictures; `results` must outlive `pictures`.
-// A combination with moving loads, or a moving load alone, takes each member's most
-// compressive force over its range into K_G. With --size, K and the forces are those of the
-// sized sections' EA, as `design` solved them.
+// there are none (of loads.txt alone without cases), each with its warning on standard error;
+// `untrusted` is set where alpha_cr is at most 1. Each mode's picture, stability-NAME.svg, is
+// named among the study's pictures. A combination with moving loads, or a moving load alone,
+// takes each member's most compressive force over its range into K_G. With --size, K and the
+// forces are those of the sized sections' EA, as `design` solved them.
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
-                                       const DesignReport& design, Pictures& pictures,
+                                       const DesignReport& design,
                                        bool& untrusted);
 
 // alpha_cr of the truss of `results` with members' stiffness EA under the member forces

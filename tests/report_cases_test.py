@@ -638,6 +638,19 @@ class Messages(unittest.TestCase):
                         self.assertEqual(sorted(os.listdir(f.path)), before)
             self.assertEqual(read(f.file("ok.svg")), "4 1 -1\n-1\n")
 
+    def test_of_two_pictures_that_cannot_be_written_the_first_ends_the_run(self):
+        """The pictures are written one after the other, in the order of the cases: the same
+        one is reported every time, and the report is not printed."""
+        with Folder(BRIDGE, {"a.txt": "4 1 -1\n-1\n", "b.txt": "5 1 -1\n-1\n"}) as f:
+            os.mkdir(f.file("a.svg"))
+            os.mkdir(f.file("b.svg"))
+            for _ in range(5):
+                run = f.report("--case", "a=a.txt", "--case", "b=b.txt")
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stdout, "")
+                self.assertEqual(run.stderr,
+                                 "planetruss-report: a.svg: cannot be created: Is a directory\n")
+
     def test_work_is_bounded_by_the_truss(self):
         """A path whose length overflows is refused, a train spaced far beyond the path costs
         no more than one on it, and a loads file of one endless token fails at once."""

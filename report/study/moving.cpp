@@ -174,18 +174,17 @@ CombinedRange Combined(double fixed, const std::vector<std::pair<const MovingCas
 
 } // namespace
 
-void MoveLoads(Study& study, const StudyOptions& options)
+std::vector<MovingCase> MoveLoads(const Influence& f, const StudyOptions& options)
 {
+    std::vector<MovingCase> moving;
     for (const MovingOption& o : options.moving) {
         MovingCase c;
         c.option = o;
-        c.restrained = study.influence.restrained;
-        Split(c,
-              o.lane ? LoadLane(study.influence, o.loadPerLength)
-                     : MoveTrain(study.influence, o.axles, c.positions),
-              study.influence);
-        study.moving.push_back(c);
+        c.restrained = f.restrained;
+        Split(c, o.lane ? LoadLane(f, o.loadPerLength) : MoveTrain(f, o.axles, c.positions), f);
+        moving.push_back(c);
     }
+    return moving;
 }
 
 const MovingCase* FindMovingCase(const Study& study, const std::string& name)
