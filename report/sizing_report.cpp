@@ -217,6 +217,7 @@ void SizeDesign(const Options& options, const Results& results, const Study& stu
                 std::vector<design::Loading>& all)
 {
     std::vector<std::string> names;
+    names.reserve(all.size());
     for (const design::Loading& l : all)
         names.push_back(l.name);
     // The case self weighs what each round's sections weigh: the weight is part of what the

@@ -234,8 +234,7 @@ std::vector<double> LeastForces(const design::Loading& l)
 } // namespace
 
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
-                                       const DesignReport& design,
-                                       bool& untrusted)
+                                       const DesignReport& design, bool& untrusted)
 {
     std::vector<CriticalLoad> loads;
     const bool sized = !design.candidates.empty();

@@ -34,8 +34,7 @@ struct DesignReport;
 // takes each member's most compressive force over its range into K_G. With --size, K and the
 // forces are those of the sized sections' EA, as `design` solved them.
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
-                                       const DesignReport& design,
-                                       bool& untrusted);
+                                       const DesignReport& design, bool& untrusted);
 
 // alpha_cr of the truss of `results` with members' stiffness EA under the member forces
 // `force`, the loading `name`.
