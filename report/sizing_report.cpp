@@ -268,10 +268,11 @@ void WriteSizingText(std::ostream& out, const DesignReport& report, const Number
         << "\nThe Design section checks the sized sections under the forces of their own EA.\n";
 }
 
-void WriteSizingJson(std::ostream& out, const DesignReport& report)
+void WriteSizingJson(Json& json, const DesignReport& report)
 {
     if (report.candidates.empty())
         return;
+    std::ostream& out = json.out;
     const design::Sizing& s = report.sizing;
     out << "  \"sizing\": {\"rounds\": " << s.rounds
         << ", \"settled\": " << (s.settled ? "true" : "false")
@@ -284,9 +285,9 @@ void WriteSizingJson(std::ostream& out, const DesignReport& report)
             << ", \"members\": [";
         for (size_t m = 0; m < g.members.size(); m++)
             out << (m == 0 ? "" : ", ") << g.members[m];
-        out << "], \"utilisation\": " << JsonNumber(g.utilisation)
-            << ", \"weight\": " << JsonNumber(g.weight)
+        out << "], \"utilisation\": " << json.Num(g.utilisation)
+            << ", \"weight\": " << json.Num(g.weight)
             << ", \"satisfied\": " << (g.satisfied ? "true" : "false") << "}";
     }
-    out << "\n  ], \"total_weight\": " << JsonNumber(s.totalWeight) << "},\n";
+    out << "\n  ], \"total_weight\": " << json.Num(s.totalWeight) << "},\n";
 }
