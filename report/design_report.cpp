@@ -332,57 +332,48 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
 
 namespace {
 
-int nulls = 0;
-
-std::string Num(double value)
-{
-    if (!std::isfinite(value))
-        nulls++;
-    return JsonNumber(value);
-}
-
 // For a moving loading: the end of the range that governs, and where each moving load stands.
-std::string StandJson(const MovingStand* s, bool atMin, const std::vector<Placement>* at)
+std::string StandJson(Json& json, const MovingStand& s, bool atMin,
+                      const std::vector<Placement>& at)
 {
-    if (s == nullptr || at == nullptr)
-        return "";
     std::string text = std::string(", \"end\": ") + (atMin ? "\"min\"" : "\"max\"") + ", \"at\": {";
-    for (size_t i = 0; i < at->size(); i++) {
-        const Placement& p = (*at)[i];
-        text += (i == 0 ? "" : ", ") + JsonString(s->loads[i]) + ": " +
-                (s->lane[i] ? JsonString(p.positive ? "positive" : "negative")
-                            : "{\"position\": " + Num(p.position) + ", \"direction\": " +
-                                  JsonString(p.forward ? "forward" : "backward") + "}");
+    for (size_t i = 0; i < at.size(); i++) {
+        const Placement& p = at[i];
+        text += (i == 0 ? "" : ", ") + JsonString(s.loads[i]) + ": " +
+                (s.lane[i] ? JsonString(p.positive ? "positive" : "negative")
+                           : "{\"position\": " + json.Num(p.position) + ", \"direction\": " +
+                                 JsonString(p.forward ? "forward" : "backward") + "}");
     }
     return text + "}";
 }
 
-std::string MemberStandJson(const DesignReport& report, const design::MemberCheck& m)
+std::string MemberStandJson(Json& json, const DesignReport& report, const design::MemberCheck& m)
 {
     const MovingStand* s = FindStand(report, m.by);
     if (s == nullptr)
         return "";
     const size_t i = static_cast<size_t>(m.member);
-    return StandJson(s, m.atMin, m.atMin ? &s->forceMin[i] : &s->forceMax[i]);
+    return StandJson(json, *s, m.atMin, m.atMin ? s->forceMin[i] : s->forceMax[i]);
 }
 
-std::string DeflectionStandJson(const DesignReport& report, const design::DeflectionCheck& d)
+std::string DeflectionStandJson(Json& json, const DesignReport& report,
+                                const design::DeflectionCheck& d)
 {
     const MovingStand* s = FindStand(report, d.name);
     if (s == nullptr || d.node < 0 || static_cast<size_t>(d.node) >= s->uyMin.size())
         return "";
     const size_t n = static_cast<size_t>(d.node);
-    return StandJson(s, d.atMin, d.atMin ? &s->uyMin[n] : &s->uyMax[n]);
+    return StandJson(json, *s, d.atMin, d.atMin ? s->uyMin[n] : s->uyMax[n]);
 }
 
 } // namespace
 
-int WriteDesignJson(std::ostream& out, const DesignReport& report)
+void WriteDesignJson(Json& json, const DesignReport& report)
 {
-    nulls = 0;
     if (!report.asked)
-        return 0;
-    WriteSizingJson(out, report);
+        return;
+    std::ostream& out = json.out;
+    WriteSizingJson(json, report);
     const design::DesignResult& r = report.result;
     out << "  \"design\": {\n    \"code\": " << JsonString(design::CodeName(r.code))
         << ",\n    \"sections\": " << JsonString(design::CodeSentence(r.code))
@@ -393,13 +384,13 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
     for (size_t i = 0; i < r.members.size(); i++) {
         const design::MemberCheck& m = r.members[i];
         out << (i == 0 ? "\n      " : ",\n      ") << "{\"member\": " << m.member
-            << ", \"section\": " << JsonString(m.section) << ", \"force\": " << Num(m.force)
+            << ", \"section\": " << JsonString(m.section) << ", \"force\": " << json.Num(m.force)
             << ", \"by\": " << JsonString(m.by)
             << ", \"mode\": " << JsonString(design::ModeName(m.mode))
-            << ", \"resistance\": " << Num(m.resistance)
-            << ", \"utilisation\": " << Num(m.utilisation)
-            << ", \"slenderness\": " << Num(m.slenderness)
-            << ", \"ok\": " << (m.ok ? "true" : "false") << MemberStandJson(report, m);
+            << ", \"resistance\": " << json.Num(m.resistance)
+            << ", \"utilisation\": " << json.Num(m.utilisation)
+            << ", \"slenderness\": " << json.Num(m.slenderness)
+            << ", \"ok\": " << (m.ok ? "true" : "false") << MemberStandJson(json, report, m);
         if (!m.note.empty())
             out << ", \"note\": " << JsonString(m.note);
         out << "}";
@@ -408,7 +399,8 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
     out << "    \"largest_utilisation\": ";
     if (r.largest >= 0) {
         const design::MemberCheck& m = r.members[static_cast<size_t>(r.largest)];
-        out << "{\"member\": " << m.member << ", \"utilisation\": " << Num(m.utilisation) << "}";
+        out << "{\"member\": " << m.member << ", \"utilisation\": " << json.Num(m.utilisation)
+            << "}";
     } else {
         out << "null";
     }
@@ -419,13 +411,12 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
     for (size_t i = 0; i < r.deflections.size(); i++) {
         const design::DeflectionCheck& d = r.deflections[i];
         out << (i == 0 ? "" : ", ") << "{\"name\": " << JsonString(d.name)
-            << ", \"node\": " << d.node << ", \"displacement\": " << Num(d.displacement)
-            << ", \"limit\": " << Num(d.limit) << ", \"ok\": " << (d.ok ? "true" : "false")
-            << DeflectionStandJson(report, d) << "}";
+            << ", \"node\": " << d.node << ", \"displacement\": " << json.Num(d.displacement)
+            << ", \"limit\": " << json.Num(d.limit) << ", \"ok\": " << (d.ok ? "true" : "false")
+            << DeflectionStandJson(json, report, d) << "}";
     }
     out << "],\n    \"warnings\": [";
     for (size_t i = 0; i < r.warnings.size(); i++)
         out << (i == 0 ? "" : ", ") << JsonString(r.warnings[i]);
     out << "],\n    \"picture\": " << JsonString(report.picture) << "\n  },\n";
-    return nulls;
 }

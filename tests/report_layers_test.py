@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """planetruss-report's layers: each file includes only headers of its own layer or of the
-layers below it, a sub-library's headers are reached from outside it only through its face, and
-no headers include each other in a loop.
+layers below it, a sub-library's headers are reached from outside it only through its face, no
+headers include each other in a loop, and only the seam over the solver and the files that read
+the model once see the program-wide arrays (model.h).
 
 Usage: report_layers_test.py SOURCE_DIR
 """
@@ -23,6 +24,10 @@ FACES = {"study": {"study.h"}, "design": {"design.h", "sizing.h", "units.h", "st
 PROGRAM = {"main.cpp", "options.cpp", "options.h", "run_study.cpp", "run_study.h", "pictures.cpp",
            "pictures.h", "design_report.cpp", "design_report.h", "design_picture.cpp", "stability_report.cpp",
            "stability_report.h", "sizing_report.cpp", "sizing_report.h"}
+# The report's files that see the program-wide arrays: the two that read the model once (the
+# inputs, the results gathered) and the one seam over the solver. Above them the report works
+# on values.
+MODEL = {"report/inputs.cpp", "report/results.cpp", "report/solve.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -68,6 +73,8 @@ def faults(root):
                 continue
             target = headers[name][0]
             graph[relative].append(target)
+            if name == "model.h" and mine != "src" and relative not in MODEL:
+                said.append(f"{relative} includes model.h: only the seam and the readers do")
             theirs = layer_of(target)
             if mine == "src" and theirs != "src":
                 said.append(f"{relative} includes {target} of the report")
@@ -107,7 +114,8 @@ class Layers(unittest.TestCase):
     def test_every_kind_of_fault_is_found(self):
         sound = {
             "src/model.h": "",
-            "report/results.h": '#include "model.h"\n',
+            "report/results.h": "",
+            "report/results.cpp": '#include "model.h"\n#include "results.h"\n',
             "report/study/study.h": '#include "results.h"\n#include "study_options.h"\n',
             "report/study/study_options.h": "",
             "report/picture/picture.h": '#include "results.h"\n#include "svg.h"\n',
@@ -121,6 +129,7 @@ class Layers(unittest.TestCase):
             ("report/main.cpp", '#include "svg.h"\n', "not the face of picture"),
             ("src/model.h", '#include "results.h"\n', "includes report/results.h of the report"),
             ("report/study/study_options.h", '#include "study.h"\n', "a loop of includes"),
+            ("report/study/load_cases.cpp", '#include "model.h"\n', "only the seam and the readers"),
         ]
         with tempfile.TemporaryDirectory() as root:
             self.write(root, sound)
