@@ -265,7 +265,7 @@ FAULTS = (
     ("material M E=1e6 fy=1e4\nsection T A=1e-3 I=1 material=M curve=a\nmembers 0-2 T\n"
      "members 2 T\n", "line 4: member 2 is given a section twice (line 3 and this one)"),
     ("material M E=1e6 fy=1e4\nsection T A=1e-3 I=1 material=M curve=a\nmembers 0-2 T\n"
-     "deflection SLS 0.01\n", "line 4: deflection: \"SLS\" is no case or combination"),
+     "deflection SLS 0.01\n", "line 4: deflection: \"SLS\" is no case, combination or moving load"),
 )
 
 

@@ -343,7 +343,7 @@ void CheckNames(const DesignFile& design, const std::vector<std::string>& loadin
             found = found || name == d.name;
         if (!found)
             throw BadDesign(design.file + ": line " + std::to_string(d.line) + ": deflection: \"" +
-                            d.name + "\" is no case or combination");
+                            d.name + "\" is no case, combination or moving load");
     }
 }
 
