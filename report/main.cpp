@@ -36,17 +36,21 @@ int main(int argc, char** argv)
     RunStudy(options, results, picture, study, pictures);
     // The report is formatted while the pictures are drawn and written, and goes out after them.
     pictures.Open();
-    std::ostringstream report;
+    std::string report;
     if (options.json) {
-        Json json{report};
+        std::ostringstream out;
+        Json json{out};
         WriteJsonReport(json, results, picture, options.style);
         WriteStudyJson(json, study);
         json.End();
+        report = out.str();
     } else {
-        WriteTextReport(report, results, picture, options.style);
-        WriteStudyText(report, study, options.style);
+        Document document;
+        WriteTextReport(document, results, picture, options.style);
+        WriteStudyText(document, study, options.style);
+        report = DocumentText(document);
     }
     pictures.Write();
-    Say(report.str().c_str());
+    Say(report.c_str());
     return results.untrusted || study.untrusted ? 3 : 0;
 }

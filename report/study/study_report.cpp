@@ -40,7 +40,7 @@ std::string Heading(const LoadCase& c)
     return "Case " + CleanText(c.name) + " (" + CleanText(c.file) + ")";
 }
 
-void CaseSection(std::ostream& out, const LoadCase& c, const NumberStyle& style)
+void CaseSection(Document& doc, const LoadCase& c, const NumberStyle& style)
 {
     const Results& r = c.results;
     const Writer w{style, r.mechanism};
@@ -53,24 +53,24 @@ void CaseSection(std::ostream& out, const LoadCase& c, const NumberStyle& style)
         reaction = Largest(reaction, f.force);
     for (const NodeResult& n : r.nodes)
         moved = Largest(Largest(moved, n.ux), n.uy);
-    out << '\n' << Heading(c) << '\n';
+    doc.Blank();
+    doc.Section(Heading(c));
     for (const std::string& warning : r.warnings)
-        out << "  warning: " << CleanText(warning) << '\n';
-    out << "member" << RightAligned("force" + w.Unit("force"), w.Width(15)) << '\n';
+        doc.Warning("  warning: " + CleanText(warning));
+    doc.Heading("member" + RightAligned("force" + w.Unit("force"), w.Width(15)));
     for (const MemberResult& m : r.members)
-        out << RightAligned(m.member, 6) << w.Force(m.force, force, 15) << '\n';
-    out << "  node  direction" << RightAligned("reaction" + w.Unit("force"), w.Width(15)) << '\n';
+        doc.Row(RightAligned(m.member, 6) + w.Force(m.force, force, 15));
+    doc.Heading("  node  direction" + RightAligned("reaction" + w.Unit("force"), w.Width(15)));
     for (const DofForce& f : r.reactions)
-        out << RightAligned(f.node, 6) << "  " << DirectionName(f.direction) << "        "
-            << w.Number(f.force, reaction, 15) << '\n';
-    out << "  node" << RightAligned("ux" + w.Unit("length"), w.Width(13))
-        << RightAligned("uy" + w.Unit("length"), w.Width(13)) << '\n';
+        doc.Row(RightAligned(f.node, 6) + "  " + DirectionName(f.direction) + "        " +
+                w.Number(f.force, reaction, 15));
+    doc.Heading("  node" + RightAligned("ux" + w.Unit("length"), w.Width(13)) +
+                RightAligned("uy" + w.Unit("length"), w.Width(13)));
     for (const NodeResult& n : r.nodes)
-        out << RightAligned(n.node, 6) << w.Number(n.ux, moved, 13) << w.Number(n.uy, moved, 13)
-            << '\n';
+        doc.Row(RightAligned(n.node, 6) + w.Number(n.ux, moved, 13) + w.Number(n.uy, moved, 13));
 }
 
-void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
+void EnvelopeSection(Document& doc, const Study& s, const Writer& w)
 {
     const Envelope& e = s.envelope;
     double force = 0, reaction = 0, moved = 0;
@@ -80,33 +80,37 @@ void EnvelopeSection(std::ostream& out, const Study& s, const Writer& w)
         reaction = Largest(Largest(reaction, r.max.value), r.min.value);
     for (const NodeEnvelope& n : e.nodes)
         moved = Largest(moved, n.largest.value);
-    out << "\nEnvelope over the " << (e.overCombinations ? "combinations" : "cases")
-        << (s.hasTrain ? " and the train" : "") << ": each member's largest and smallest force"
-        << w.Unit("force") << " and what governs it\n";
+    doc.Blank();
+    doc.Section(
+        std::string("Envelope over the ") + (e.overCombinations ? "combinations" : "cases") +
+        (s.hasTrain ? " and the train" : "") + ": each member's largest and smallest force" +
+        w.Unit("force") + " and what governs it");
     const size_t by = NameColumn(
         e.members, [](const MemberEnvelope& m) { return m.max.by; }, 8);
     const std::string extremes = RightAligned("max", w.Width(13)) + "  " + LeftAligned("by", by) +
-                                 RightAligned("min", w.Width(13)) + "  by\n";
-    out << "member" << extremes;
+                                 RightAligned("min", w.Width(13)) + "  by";
+    doc.Heading("member" + extremes);
     for (const MemberEnvelope& m : e.members)
-        out << RightAligned(m.member, 6) << w.Force(m.max.value, force, 13) << "  "
-            << LeftAligned(CleanText(m.max.by), by) << w.Force(m.min.value, force, 13) << "  "
-            << CleanText(m.min.by) << '\n';
+        doc.Row(RightAligned(m.member, 6) + w.Force(m.max.value, force, 13) + "  " +
+                LeftAligned(CleanText(m.max.by), by) + w.Force(m.min.value, force, 13) + "  " +
+                CleanText(m.min.by));
     const size_t reactionBy = NameColumn(
         e.reactions, [](const ReactionEnvelope& r) { return r.max.by; }, 8);
-    out << "\nReactions" << w.Unit("force") << "\n  node  direction"
-        << RightAligned("max", w.Width(13)) << "  " << LeftAligned("by", reactionBy)
-        << RightAligned("min", w.Width(13)) << "  by\n";
+    doc.Blank();
+    doc.Subsection("Reactions" + w.Unit("force"));
+    doc.Heading("  node  direction" + RightAligned("max", w.Width(13)) + "  " +
+                LeftAligned("by", reactionBy) + RightAligned("min", w.Width(13)) + "  by");
     for (const ReactionEnvelope& r : e.reactions)
-        out << RightAligned(r.node, 6) << "  " << DirectionName(r.direction) << "        "
-            << w.Number(r.max.value, reaction, 13) << "  "
-            << LeftAligned(CleanText(r.max.by), reactionBy) << w.Number(r.min.value, reaction, 13)
-            << "  " << CleanText(r.min.by) << '\n';
-    out << "\nLargest displacement" << w.Unit("length") << "\n  node"
-        << RightAligned("largest", w.Width(12)) << "  by\n";
+        doc.Row(RightAligned(r.node, 6) + "  " + DirectionName(r.direction) + "        " +
+                w.Number(r.max.value, reaction, 13) + "  " +
+                LeftAligned(CleanText(r.max.by), reactionBy) + w.Number(r.min.value, reaction, 13) +
+                "  " + CleanText(r.min.by));
+    doc.Blank();
+    doc.Subsection("Largest displacement" + w.Unit("length"));
+    doc.Heading("  node" + RightAligned("largest", w.Width(12)) + "  by");
     for (const NodeEnvelope& n : e.nodes)
-        out << RightAligned(n.node, 6) << w.Number(n.largest.value, moved, 12) << "  "
-            << CleanText(n.largest.by) << '\n';
+        doc.Row(RightAligned(n.node, 6) + w.Number(n.largest.value, moved, 12) + "  " +
+                CleanText(n.largest.by));
 }
 
 // Extremes of a member's influence line: the path indices of its largest and smallest
@@ -123,7 +127,7 @@ std::pair<size_t, size_t> Peaks(const Influence& f, size_t member)
     return {max, min};
 }
 
-void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
+void InfluenceSection(Document& doc, const Influence& f, const Writer& w)
 {
     const size_t members = f.forces.front().size();
     double largest = 0;
@@ -131,28 +135,28 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
         for (const double v : at)
             largest = Largest(largest, v);
     const double length = f.position.back();
-    out << "\nInfluence lines: the force in each member, per unit load, with a load of "
-        << Readable(f.load, 0, 1) << " in " << DirectionName(f.direction)
-        << " at each node of the path " << CleanText(f.pathText) << ", " << w.Length(length)
-        << " long; between two path nodes the load is shared by them in proportion\n";
+    doc.Blank();
+    doc.Section("Influence lines: the force in each member, per unit load, with a load of " +
+                Readable(f.load, 0, 1) + " in " + DirectionName(f.direction) +
+                " at each node of the path " + CleanText(f.pathText) + ", " + w.Length(length) +
+                " long; between two path nodes the load is shared by them in proportion");
     constexpr size_t Columns = 8;
     for (size_t from = 0; from < f.path.size(); from += Columns) {
         const size_t to = std::min(from + Columns, f.path.size());
-        out << "\n  node";
-        for (size_t i = from; i < to; i++)
-            out << RightAligned(f.path[i], w.Width(10));
-        out << "\n    at";
-        for (size_t i = from; i < to; i++)
-            out << w.Number(f.position[i], length, 10);
-        out << "\nmember\n";
-        // Each of the thousands of rows goes out whole: the stream takes a string at a cost.
-        std::string row;
+        std::string node = "  node", at = "    at";
+        for (size_t i = from; i < to; i++) {
+            node += RightAligned(f.path[i], w.Width(10));
+            w.AppendNumber(at, f.position[i], length, 10);
+        }
+        doc.Blank();
+        doc.Heading(std::move(node));
+        doc.Heading(std::move(at));
+        doc.Heading("member");
         for (size_t m = 0; m < members; m++) {
-            row = RightAligned(static_cast<int>(m), 6);
+            std::string row = RightAligned(static_cast<int>(m), 6);
             for (size_t i = from; i < to; i++)
                 w.AppendNumber(row, f.forces[i][m], largest, 10);
-            row += '\n';
-            out << row;
+            doc.Row(std::move(row));
         }
     }
     // Where a peak shows as 0, the member takes no force of that sign anywhere on the path.
@@ -162,14 +166,15 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
         return RightAligned(f.path[i], 7) + " (" + Readable(f.position[i], length, w.style.digits) +
                ")";
     };
-    out << "\nmember" << RightAligned("max", w.Width(9)) << "  "
-        << LeftAligned("at node (along)", w.Width(16)) << RightAligned("min", w.Width(9))
-        << "  at node (along)\n";
+    doc.Blank();
+    doc.Heading("member" + RightAligned("max", w.Width(9)) + "  " +
+                LeftAligned("at node (along)", w.Width(16)) + RightAligned("min", w.Width(9)) +
+                "  at node (along)");
     for (size_t m = 0; m < members; m++) {
         const auto [max, min] = Peaks(f, m);
-        out << RightAligned(static_cast<int>(m), 6) << w.Number(f.forces[max][m], largest, 9)
-            << "  " << LeftAligned(at(max, f.forces[max][m]), w.Width(16))
-            << w.Number(f.forces[min][m], largest, 9) << "  " << at(min, f.forces[min][m]) << '\n';
+        doc.Row(RightAligned(static_cast<int>(m), 6) + w.Number(f.forces[max][m], largest, 9) +
+                "  " + LeftAligned(at(max, f.forces[max][m]), w.Width(16)) +
+                w.Number(f.forces[min][m], largest, 9) + "  " + at(min, f.forces[min][m]));
     }
 }
 
@@ -182,7 +187,7 @@ std::string AxlesText(const Train& t, const Writer& w)
     return text;
 }
 
-void TrainSection(std::ostream& out, const Train& t, const Writer& w)
+void TrainSection(Document& doc, const Train& t, const Writer& w)
 {
     double force = 0;
     for (const TrainMember& m : t.members)
@@ -192,17 +197,19 @@ void TrainSection(std::ostream& out, const Train& t, const Writer& w)
             return std::string("-");
         return Readable(e.position, 0, w.style.digits) + (e.forward ? " forward" : " backward");
     };
-    out << "\nTrain: axles " << AxlesText(t, w)
-        << " (load along the unit load, distance behind the first axle), moved both ways along "
-        << "the path, " << t.positions << " positions; where: the first axle's position along "
-        << "the path" << w.Unit("length") << " and the direction of travel\n"
-        << "member" << RightAligned("largest tension", w.Width(18)) << "  "
-        << LeftAligned("where", w.Width(18)) << RightAligned("largest compression", w.Width(21))
-        << "  where\n";
+    doc.Blank();
+    doc.Section("Train: axles " + AxlesText(t, w) +
+                " (load along the unit load, distance behind the first axle), moved both ways "
+                "along the path, " +
+                std::to_string(t.positions) + " positions; where: the first axle's position " +
+                "along the path" + w.Unit("length") + " and the direction of travel");
+    doc.Heading("member" + RightAligned("largest tension", w.Width(18)) + "  " +
+                LeftAligned("where", w.Width(18)) +
+                RightAligned("largest compression", w.Width(21)) + "  where");
     for (const TrainMember& m : t.members)
-        out << RightAligned(m.member, 6) << w.Force(m.max.force, force, 18) << "  "
-            << LeftAligned(where(m.max), w.Width(18)) << w.Force(m.min.force, force, 21) << "  "
-            << where(m.min) << '\n';
+        doc.Row(RightAligned(m.member, 6) + w.Force(m.max.force, force, 18) + "  " +
+                LeftAligned(where(m.max), w.Width(18)) + w.Force(m.min.force, force, 21) + "  " +
+                where(m.min));
 }
 
 // The node, member and reaction objects of the report's own lists.
@@ -319,21 +326,21 @@ void TrainJson(Json& json, const Train& t)
 
 } // namespace
 
-void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& style)
+void WriteStudyText(Document& doc, const Study& study, const NumberStyle& style)
 {
     const Writer w{style, !study.cases.empty() && study.cases.front().results.mechanism};
     if (study.hasCases) {
         for (const LoadCase& c : study.cases)
-            CaseSection(out, c, style);
+            CaseSection(doc, c, style);
         for (const LoadCase& c : study.combinations)
-            CaseSection(out, c, style);
+            CaseSection(doc, c, style);
     }
     if (study.hasInfluence)
-        InfluenceSection(out, study.influence, w);
+        InfluenceSection(doc, study.influence, w);
     if (study.hasTrain)
-        TrainSection(out, study.train, w);
+        TrainSection(doc, study.train, w);
     if (study.hasCases)
-        EnvelopeSection(out, study, w);
+        EnvelopeSection(doc, study, w);
     // The report's own "Warnings" speak of loads.txt only: a case's are in its section, and
     // are named here again, beside the exit status they set.
     std::vector<std::string> untrusted;
@@ -342,15 +349,20 @@ void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& st
             if (c.results.untrusted)
                 untrusted.push_back((c.file.empty() ? "combination " : "case ") +
                                     CleanText(c.name));
-    if (!untrusted.empty())
-        out << "\nThe results of " << Listed(untrusted)
-            << " cannot be trusted: see the warnings in "
-            << (untrusted.size() == 1 ? "its section" : "their sections") << ".\n";
+    if (!untrusted.empty()) {
+        doc.Blank();
+        doc.Warning("The results of " + Listed(untrusted) +
+                    " cannot be trusted: see the warnings in " +
+                    (untrusted.size() == 1 ? "its section" : "their sections") + ".");
+    }
     if (!study.pictures.empty()) {
-        out << "\nPictures:";
+        std::string line = "Pictures:";
         for (const std::string& file : study.pictures)
-            out << ' ' << CleanText(file);
-        out << '\n';
+            line += ' ' + CleanText(file);
+        doc.Blank();
+        doc.Text(std::move(line));
+        for (const std::string& file : study.pictures)
+            doc.Picture(file);
     }
 }
 
