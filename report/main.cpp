@@ -3,10 +3,12 @@
 // picture of the forces. It reads the same input with the same stages and never writes
 // planetruss's files or its inputs. Its exit status tells a script whether the results can be
 // trusted: 3 when a warning says they cannot.
+#include "html.h"
 #include "input.h"
 #include "inputs.h"
 #include "messages.h"
 #include "options.h"
+#include "output_file.h"
 #include "picture.h"
 #include "report.h"
 #include "results.h"
@@ -44,13 +46,17 @@ int main(int argc, char** argv)
         WriteStudyJson(json, study);
         json.End();
         report = out.str();
-    } else {
-        Document document;
+    }
+    Document document;
+    if (!options.json || !options.html.empty()) {
         WriteTextReport(document, results, picture, options.style);
         WriteStudyText(document, study, options.style);
-        report = DocumentText(document);
     }
+    if (!options.json)
+        report = DocumentText(document);
     pictures.Write();
+    if (!options.html.empty())
+        ReplaceFile(options.html, HtmlDocument(document, pictures.Written(), TextArea{}));
     Say(report.c_str());
     return results.untrusted || study.untrusted ? 3 : 0;
 }

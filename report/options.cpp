@@ -27,6 +27,9 @@ const char* const Help =
     "                        (default 4)\n"
     "  --output PATH         write the picture to PATH (.svg added when missing; a relative\n"
     "                        PATH is taken from DIR; default DIR/report.svg)\n"
+    "  --html FILE           also write the whole report, its pictures inline, as one HTML\n"
+    "                        document for print (.html added when missing; a relative FILE\n"
+    "                        is taken from DIR)\n"
     "  --magnify F           draw the deflected shape F times its displacements, 0 for none\n"
     "                        (default: the largest at about 10% of the truss's depth)\n"
     "  --case NAME=FILE      a load case: FILE (taken from DIR when relative) in loads.txt's\n"
@@ -103,16 +106,27 @@ fs::path Entry(const fs::path& path)
     return (error ? parent : real) / path.filename();
 }
 
-// The picture's path: `name` with ".svg" added where it has no extension, taken from the folder
-// when relative. It must lie in a folder that exists, and never be an input or a file of
-// planetruss, however it is spelled, nor the file that one of them links to.
-std::string PicturePath(const std::string& folder, std::string name)
+// Whether `path` is the file `kept` (taken from the folder when relative), however either is
+// spelled, or the file that `kept` links to.
+bool Names(const fs::path& path, const std::string& folder, const std::string& kept)
+{
+    const fs::path file = fs::path(kept).is_absolute() ? fs::path(kept) : fs::path(folder) / kept;
+    std::error_code error;
+    return Entry(path) == Entry(file) || Entry(path) == fs::weakly_canonical(file, error);
+}
+
+// The path of the file that `option` names: `name` with `extension` added where it has none,
+// taken from the folder when relative. It must lie in a folder that exists, and never be an
+// input, a case's file or a file of planetruss.
+std::string OutputPath(const char* option, const std::string& folder, std::string name,
+                       const char* extension, const StudyOptions& study)
 {
     if (name.empty() || name.back() == '/' || fs::path(name).filename() == "." ||
         fs::path(name).filename() == "..")
-        BadUsage("--output: \"" + name + "\" is not a file name");
+        BadUsage(std::string(option) + ": \"" + name + "\" is not a file name");
     if (!fs::path(name).has_extension())
-        name += ".svg";
+        name += extension;
+    const std::string said = std::string(option) + ": \"" + name + "\"";
     const fs::path path =
         fs::path(name).is_absolute() ? fs::path(name) : fs::path(InFolder(folder, name.c_str()));
     std::error_code error;
@@ -120,13 +134,15 @@ std::string PicturePath(const std::string& folder, std::string name)
         return path.string(); // the run stops at the folder, with its own message
     const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (!fs::is_directory(parent, error))
-        BadUsage("--output: \"" + name + "\": the folder " + parent.string() + " does not exist");
+        BadUsage(said + ": the folder " + parent.string() + " does not exist");
     for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
                              "MemberTensions.txt", "structure.dxf"})
-        if (Entry(path) == Entry(fs::path(folder) / kept) ||
-            Entry(path) == fs::weakly_canonical(fs::path(folder) / kept, error))
-            BadUsage("--output: \"" + name + "\" is " + kept +
-                     " of the truss, which the report never writes");
+        if (Names(path, folder, kept))
+            BadUsage(said + " is " + kept + " of the truss, which the report never writes");
+    for (const CaseOption& c : study.cases)
+        if (Names(path, folder, c.file))
+            BadUsage(said + " is the file of the case \"" + c.name +
+                     "\", which the report never writes");
     return path.string();
 }
 
@@ -146,7 +162,7 @@ Options ParseOptions(int argc, char** argv)
 {
     Options options;
     options.picture = "report";
-    bool folderGiven = false, optionsEnded = false;
+    bool folderGiven = false, optionsEnded = false, htmlGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         const char* inline_value = nullptr;
@@ -173,6 +189,9 @@ Options ParseOptions(int argc, char** argv)
             options.json = true;
         } else if (arg == "--output") {
             options.picture = Value(argc, argv, i, inline_value);
+        } else if (arg == "--html") {
+            options.html = Value(argc, argv, i, inline_value);
+            htmlGiven = true;
         } else if (arg == "--units") {
             options.style.units = UnitNames(Value(argc, argv, i, inline_value));
         } else if (arg == "--digits") {
@@ -188,6 +207,12 @@ Options ParseOptions(int argc, char** argv)
     if (options.folder.empty())
         BadUsage("the folder name is empty");
     CheckStudyOptions(options.study);
-    options.picture = PicturePath(options.folder, options.picture);
+    options.picture = OutputPath("--output", options.folder, options.picture, ".svg", options.study);
+    if (htmlGiven) {
+        // Every picture the report draws ends in .svg, in the picture's folder or beside it.
+        if (fs::path(options.html).extension() == ".svg")
+            BadUsage("--html: \"" + options.html + "\" is a picture's name; the document is HTML");
+        options.html = OutputPath("--html", options.folder, options.html, ".html", options.study);
+    }
     return options;
 }

@@ -85,6 +85,7 @@ std::vector<std::string> StudyPictures(const Options& options, const Study& stud
 size_t Pictures::Add(const std::string& file, std::function<std::string(std::string&)> draw)
 {
     documents_.push_back(std::make_unique<std::string>());
+    files_.push_back(file);
     std::string* const document = documents_.back().get();
     drawing_.emplace_back([this, file, document, draw = std::move(draw)] {
         std::string note;
@@ -117,6 +118,16 @@ void Pictures::Write()
     drawing_.clear();
     for (const auto& [file, place] : again_)
         ReplaceFile(file, *documents_[place]);
+}
+
+std::map<std::string, std::string_view> Pictures::Written() const
+{
+    std::map<std::string, std::string_view> written;
+    for (size_t i = 0; i < documents_.size(); i++)
+        written.emplace(files_[i], *documents_[i]);
+    for (const auto& [file, place] : again_)
+        written.emplace(file, *documents_[place]);
+    return written;
 }
 
 Pictures::~Pictures()

@@ -7,9 +7,11 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,10 +30,13 @@ public:
     void Open();
     // Opens, waits for every picture to be written, then writes the copies.
     void Write();
+    // Each file's document, once written.
+    std::map<std::string, std::string_view> Written() const;
     ~Pictures();
 
 private:
     std::vector<std::unique_ptr<std::string>> documents_;
+    std::vector<std::string> files_; // of each document
     std::vector<std::pair<std::string, size_t>> again_;
     std::vector<std::thread> drawing_;
     std::mutex writing_; // one file written at a time

@@ -6,7 +6,8 @@
 
 const char* const Usage =
     "usage: planetruss-report [--json] [--units FORCE,LENGTH] [--digits N] [--output PATH]\n"
-    "                         [--magnify F] [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
+    "                         [--html FILE] [--magnify F] [--case NAME=FILE]...\n"
+    "                         [--combination NAME=EXPR]...\n"
     "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
     "                         [--influence-members LIST] [--train P1@0,P2@S2,...] [DIR]\n";
 
