@@ -28,8 +28,8 @@ std::string Style(const TextArea& area)
     const std::string width = Number(area.width + 2 * SideMargin);
     const std::string height = Number(area.height + 2 * TopMargin);
     // The pictures never split; a picture is at most the text area's height, less its caption.
-    return "@page { size: " + width + "mm " + height + "mm; margin: " + Number(TopMargin) +
-           "mm " + Number(SideMargin) +
+    return "@page { size: " + width + "mm " + height + "mm; margin: " + Number(TopMargin) + "mm " +
+           Number(SideMargin) +
            "mm; }\n"
            "body { font-family: \"DejaVu Sans\", Verdana, Arial, sans-serif; font-size: 10pt; "
            "margin: 0; color: #000; background: #fff; }\n"
@@ -60,35 +60,77 @@ double TableTextSize(size_t characters, const TextArea& area)
     return std::max(SmallestTableSize, std::min(TableSize, fits));
 }
 
-// The SVG document as an element of the page: without its XML declaration, and with every id
-// and every reference to one given `prefix`, since all pictures now share one document.
-std::string InlineSvg(std::string_view svg, const std::string& prefix)
+// The document as it is made: its own text grows in `text` until a part of a picture comes.
+struct Parts {
+    Html& html;
+    std::string text;
+
+    void Own()
+    {
+        if (text.empty())
+            return;
+        html.own.push_back(std::move(text));
+        html.parts.emplace_back(html.own.back());
+        text.clear();
+    }
+    void Refer(std::string_view part)
+    {
+        Own();
+        html.parts.push_back(part);
+    }
+};
+
+// `svg`, with every id and every reference to one given `prefix`. Each mark's next place is
+// looked for once, after the last.
+void Renamed(Parts& out, std::string_view svg, const std::string& prefix)
+{
+    constexpr std::string_view marks[] = {" id=\"", "url(#", "href=\"#"};
+    constexpr size_t Marks = sizeof marks / sizeof marks[0];
+    size_t at[Marks];
+    for (size_t k = 0; k < Marks; k++)
+        at[k] = svg.find(marks[k]);
+    size_t done = 0;
+    for (;;) {
+        const size_t k = static_cast<size_t>(std::min_element(at, at + Marks) - at);
+        if (at[k] == std::string_view::npos)
+            break;
+        const size_t end = at[k] + marks[k].size();
+        out.Refer(svg.substr(done, end - done));
+        out.text += prefix;
+        done = end;
+        at[k] = svg.find(marks[k], end);
+    }
+    out.Refer(svg.substr(done));
+}
+
+// The SVG document as an element of the page: without its XML declaration and the namespace,
+// which HTML gives every svg element, and with its ids given `prefix`, since all pictures now
+// share one document.
+void InlineSvg(Parts& out, std::string_view svg, const std::string& prefix)
 {
     const size_t start = svg.find("<svg");
     if (start != std::string_view::npos)
         svg.remove_prefix(start);
-    std::string element;
-    element.reserve(svg.size() + 1024);
-    const std::string_view marks[] = {" id=\"", "url(#", "href=\"#"};
-    size_t done = 0;
-    while (done < svg.size()) {
-        size_t next = std::string_view::npos, length = 0;
-        for (const std::string_view mark : marks) {
-            const size_t at = svg.find(mark, done);
-            if (at < next) {
-                next = at;
-                length = mark.size();
-            }
-        }
-        if (next == std::string_view::npos) {
-            element.append(svg.substr(done));
-            break;
-        }
-        element.append(svg.substr(done, next + length - done));
-        element += prefix;
-        done = next + length;
+    constexpr std::string_view Namespace = " xmlns=\"http://www.w3.org/2000/svg\"";
+    const size_t space = svg.substr(0, svg.find('>')).find(Namespace);
+    if (space == std::string_view::npos) {
+        Renamed(out, svg, prefix);
+        return;
     }
-    return element;
+    Renamed(out, svg.substr(0, space), prefix);
+    Renamed(out, svg.substr(space + Namespace.size()), prefix);
+}
+
+// `text` in the element that `open` begins and `close` ends, appended to `html`. A table's rows
+// are mostly digits and spaces, which go as they are.
+void Element(std::string& html, const char* open, const std::string& text, const char* close)
+{
+    html += open;
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= ' ' && c < 0x7f && c != '&' && c != '<' && c != '>' && c != '"';
+    });
+    html += plain ? text : XmlText(text);
+    html += close;
 }
 
 // The table of the heading and row lines from `line` on; returns the line after them.
@@ -103,31 +145,30 @@ size_t Table(std::string& html, const std::vector<DocumentLine>& lines, size_t l
         widest = std::max(widest, Shown(lines[end++].text));
     html += "<table style=\"font-size: " + Number(TableTextSize(widest, area)) + "pt\">\n<thead>\n";
     for (size_t i = line; i < body; i++)
-        html += "<tr><th>" + XmlText(lines[i].text) + "</th></tr>\n";
+        Element(html, "<tr><th>", lines[i].text, "</th></tr>\n");
     html += "</thead>\n<tbody>\n";
     for (size_t i = body; i < end; i++)
-        html += "<tr><td>" + XmlText(lines[i].text) + "</td></tr>\n";
+        Element(html, "<tr><td>", lines[i].text, "</td></tr>\n");
     html += "</tbody>\n</table>\n";
     return end;
 }
 
-void Picture(std::string& html, const std::string& file,
+void Picture(Parts& out, const std::string& file,
              const std::map<std::string, std::string_view>& pictures, size_t number)
 {
-    html += "<figure>\n";
+    out.text += "<figure>\n";
     const auto found = pictures.find(file);
     if (found != pictures.end())
-        html += InlineSvg(found->second, "p" + std::to_string(number) + "-");
+        InlineSvg(out, found->second, "p" + std::to_string(number) + "-");
     else
-        html += "<p class=\"warning\">This picture was not drawn.</p>\n";
-    html += "<figcaption>" + XmlText(file) + "</figcaption>\n</figure>\n";
+        out.text += "<p class=\"warning\">This picture was not drawn.</p>\n";
+    Element(out.text, "<figcaption>", file, "</figcaption>\n</figure>\n");
 }
 
 } // namespace
 
-std::string HtmlDocument(const Document& report,
-                         const std::map<std::string, std::string_view>& pictures,
-                         const TextArea& area)
+Html HtmlDocument(const Document& report, const std::map<std::string, std::string_view>& pictures,
+                  const TextArea& area)
 {
     const std::vector<DocumentLine>& lines = report.lines;
     std::string title;
@@ -136,10 +177,18 @@ std::string HtmlDocument(const Document& report,
             title = line.text;
             break;
         }
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>" +
-                       XmlText(title) + "</title>\n<style>\n" + Style(area) +
-                       "</style>\n</head>\n<body>\n";
+    Html document;
+    Parts out{document, {}};
+    std::string& html = out.text;
+    // Grown a line at a time, the text would be copied and its fresh pages faulted in again and
+    // again: each line's markup is less than 32 bytes.
+    size_t size = 4096;
+    for (const DocumentLine& line : lines)
+        size += line.text.size() + 32;
+    html.reserve(size);
+    html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<title>" +
+            XmlText(title) + "</title>\n<style>\n" + Style(area) + "</style>\n</head>\n<body>\n";
     size_t drawn = 0;
     for (size_t i = 0; i < lines.size();) {
         const DocumentLine& line = lines[i];
@@ -149,28 +198,29 @@ std::string HtmlDocument(const Document& report,
             i = Table(html, lines, i, area);
             continue;
         case LineKind::Title:
-            html += "<h1>" + XmlText(line.text) + "</h1>\n";
+            Element(html, "<h1>", line.text, "</h1>\n");
             break;
         case LineKind::Section:
-            html += "<h2>" + XmlText(line.text) + "</h2>\n";
+            Element(html, "<h2>", line.text, "</h2>\n");
             break;
         case LineKind::Subsection:
-            html += "<h3>" + XmlText(line.text) + "</h3>\n";
+            Element(html, "<h3>", line.text, "</h3>\n");
             break;
         case LineKind::Text:
-            html += "<p>" + XmlText(line.text) + "</p>\n";
+            Element(html, "<p>", line.text, "</p>\n");
             break;
         case LineKind::Warning:
-            html += "<p class=\"warning\">" + XmlText(line.text) + "</p>\n";
+            Element(html, "<p class=\"warning\">", line.text, "</p>\n");
             break;
         case LineKind::Blank:
             break;
         case LineKind::Picture:
-            Picture(html, line.text, pictures, ++drawn);
+            Picture(out, line.text, pictures, ++drawn);
             break;
         }
         i++;
     }
     html += "</body>\n</html>\n";
-    return html;
+    out.Own();
+    return document;
 }

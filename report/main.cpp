@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         report = DocumentText(document);
     pictures.Write();
     if (!options.html.empty())
-        ReplaceFile(options.html, HtmlDocument(document, pictures.Written(), TextArea{}));
+        ReplaceFile(options.html, HtmlDocument(document, pictures.Written(), TextArea{}).parts);
     Say(report.c_str());
     return results.untrusted || study.untrusted ? 3 : 0;
 }

@@ -207,7 +207,8 @@ Options ParseOptions(int argc, char** argv)
     if (options.folder.empty())
         BadUsage("the folder name is empty");
     CheckStudyOptions(options.study);
-    options.picture = OutputPath("--output", options.folder, options.picture, ".svg", options.study);
+    options.picture =
+        OutputPath("--output", options.folder, options.picture, ".svg", options.study);
     if (htmlGiven) {
         // Every picture the report draws ends in .svg, in the picture's folder or beside it.
         if (fs::path(options.html).extension() == ".svg")
