@@ -14,6 +14,7 @@ enum class LineKind {
     Row,        // a row of the table, its columns aligned under the heading's
     Text,       // a sentence or a line of a list
     Warning,    // a sentence that says the results, or some of them, cannot be used as they are
+    Note,       // a sentence that qualifies what the results mean
     Blank,      // a blank line between sections
     Picture,    // a picture written beside the report: its file, named by the text already
 };
@@ -33,6 +34,7 @@ struct Document {
     void Row(std::string text) { Add(LineKind::Row, std::move(text)); }
     void Text(std::string text) { Add(LineKind::Text, std::move(text)); }
     void Warning(std::string text) { Add(LineKind::Warning, std::move(text)); }
+    void Note(std::string text) { Add(LineKind::Note, std::move(text)); }
     void Blank() { Add(LineKind::Blank, ""); }
     void Picture(std::string file) { Add(LineKind::Picture, std::move(file)); }
     void Add(LineKind kind, std::string text) { lines.push_back({kind, std::move(text)}); }

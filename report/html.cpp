@@ -39,6 +39,7 @@ std::string Style(const TextArea& area)
            "p { margin: 0.15em 0; }\n"
            "p.warning { font-weight: bold; color: #a00000; border-left: 3pt solid #a00000; "
            "padding-left: 4pt; }\n"
+           "p.note { font-style: italic; border-left: 1.5pt solid #555; padding-left: 4pt; }\n"
            "table { border-collapse: collapse; margin: 0.3em 0 0.7em; font-family: \"DejaVu Sans "
            "Mono\", monospace; }\n"
            "thead { display: table-header-group; }\n"
@@ -211,6 +212,9 @@ Html HtmlDocument(const Document& report, const std::map<std::string, std::strin
             break;
         case LineKind::Warning:
             Element(html, "<p class=\"warning\">", line.text, "</p>\n");
+            break;
+        case LineKind::Note:
+            Element(html, "<p class=\"note\">", line.text, "</p>\n");
             break;
         case LineKind::Blank:
             break;
