@@ -134,7 +134,11 @@ void Element(std::string& html, const char* open, const std::string& text, const
     html += close;
 }
 
-// The table of the heading and row lines from `line` on; returns the line after them.
+// The table of the heading and row lines from `line` on; returns the line after them. Each line
+// stays whole in one cell of a monospace face: the writers align their own columns, numbers to
+// the right and names to the left, under headings of several words ("at node (along)"), so
+// that cells cut at the heading's gaps would misplace values, while the line as it is keeps
+// every column of every section, those still to come among them, where the text has it.
 size_t Table(std::string& html, const std::vector<DocumentLine>& lines, size_t line,
              const TextArea& area)
 {
