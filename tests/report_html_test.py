@@ -272,7 +272,8 @@ class Printed(unittest.TestCase):
         cls.printed = {}
         for name, example, args in (("plain", "road-bridge", ("--units", "kN,m")),
                                     ("study", "road-bridge", BRIDGE_STUDY),
-                                    ("long", "pratt-100-nodes", ())):
+                                    ("long", "pratt-100-nodes", ()),
+                                    ("wide", "road-bridge", ("--digits", "17") + BRIDGE_STUDY)):
             with Folder(example) as f:
                 text, document = f.document(*args)
                 pdf = os.path.join(cls.home, name + ".pdf")
