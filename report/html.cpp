@@ -23,7 +23,7 @@ std::string Number(double value)
     return text;
 }
 
-std::string Style(const TextArea& area)
+std::string Style(const Page& area)
 {
     const std::string width = Number(area.width + 2 * SideMargin);
     const std::string height = Number(area.height + 2 * TopMargin);
@@ -55,7 +55,7 @@ std::string Style(const TextArea& area)
 }
 
 // The size of a table's text that fits its widest line of `characters` into the text area.
-double TableTextSize(size_t characters, const TextArea& area)
+double TableTextSize(size_t characters, const Page& area)
 {
     const double fits = area.width * PointsPerMm / (MonospaceAdvance * double(characters));
     return std::max(SmallestTableSize, std::min(TableSize, fits));
@@ -140,7 +140,7 @@ void Element(std::string& html, const char* open, const std::string& text, const
 // that cells cut at the heading's gaps would misplace values, while the line as it is keeps
 // every column of every section, those still to come among them, where the text has it.
 size_t Table(std::string& html, const std::vector<DocumentLine>& lines, size_t line,
-             const TextArea& area)
+             const Page& area)
 {
     size_t end = line, widest = 0;
     while (end < lines.size() && lines[end].kind == LineKind::Heading)
@@ -158,22 +158,24 @@ size_t Table(std::string& html, const std::vector<DocumentLine>& lines, size_t l
     return end;
 }
 
-void Picture(Parts& out, const std::string& file,
-             const std::map<std::string, std::string_view>& pictures, size_t number)
+void Picture(Parts& out, const std::string& file, const PicturePages& pictures, size_t& number)
 {
-    out.text += "<figure>\n";
     const auto found = pictures.find(file);
-    if (found != pictures.end())
-        InlineSvg(out, found->second, "p" + std::to_string(number) + "-");
-    else
-        out.text += "<p class=\"warning\">This picture was not drawn.</p>\n";
-    Element(out.text, "<figcaption>", file, "</figcaption>\n</figure>\n");
+    if (found == pictures.end()) {
+        out.text += "<figure>\n<p class=\"warning\">This picture was not drawn.</p>\n";
+        Element(out.text, "<figcaption>", file, "</figcaption>\n</figure>\n");
+        return;
+    }
+    for (const auto& [page, svg] : found->second) {
+        out.text += "<figure>\n";
+        InlineSvg(out, svg, "p" + std::to_string(++number) + "-");
+        Element(out.text, "<figcaption>", page, "</figcaption>\n</figure>\n");
+    }
 }
 
 } // namespace
 
-Html HtmlDocument(const Document& report, const std::map<std::string, std::string_view>& pictures,
-                  const TextArea& area)
+Html HtmlDocument(const Document& report, const PicturePages& pictures, const Page& area)
 {
     const std::vector<DocumentLine>& lines = report.lines;
     std::string title;
@@ -223,7 +225,7 @@ Html HtmlDocument(const Document& report, const std::map<std::string, std::strin
         case LineKind::Blank:
             break;
         case LineKind::Picture:
-            Picture(out, line.text, pictures, ++drawn);
+            Picture(out, line.text, pictures, drawn);
             break;
         }
         i++;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document.h"
+#include "page.h"
 
 #include <deque>
 #include <map>
@@ -11,11 +12,8 @@
 #include <string_view>
 #include <vector>
 
-// The paper's text area in millimetres; the margins are 15 mm at either side and 20 mm at the
-// top and the bottom.
-struct TextArea {
-    double width = 180, height = 257;
-};
+// Each picture file's pages: each page's own file and its SVG document.
+using PicturePages = std::map<std::string, std::vector<std::pair<std::string, std::string_view>>>;
 
 // The HTML document in the parts it is written in: its own text, and between them the
 // pictures' documents, which are referred to, not copied (a study's pictures are megabytes).
@@ -24,7 +22,6 @@ struct Html {
     std::vector<std::string_view> parts;
 };
 
-// The document of `report`, printed on paper of `area` plus its margins. `pictures` holds the
-// SVG document of each picture file that `report` names, and must outlive the document.
-Html HtmlDocument(const Document& report, const std::map<std::string, std::string_view>& pictures,
-                  const TextArea& area);
+// The document of `report`, printed on the paper of `page`. `pictures` holds the pages of each
+// picture file that `report` names, whose documents must outlive the document.
+Html HtmlDocument(const Document& report, const PicturePages& pictures, const Page& page);

@@ -78,6 +78,7 @@ void WriteJsonReport(Json& json, const Results& r, const PictureInfo& picture,
     json.KeyList("nodes", r.nodes, [&](const NodeResult& n) { json.Node(n); });
     json.KeyList("members", r.members, [&](const MemberResult& m) { json.Member(m); });
     json.KeyList("loads", r.loads, [&](const DofForce& f) { json.Force(f); });
+    json.KeyList("support_loads", r.held, [&](const DofForce& f) { json.Force(f); });
     json.KeyList("reactions", r.reactions, [&](const DofForce& f) { json.Force(f); });
     Balance(json, r);
     Warnings(json, r);

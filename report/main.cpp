@@ -2,7 +2,9 @@
 // displacements, reactions, an equilibrium check, the warnings, a mechanism's motion and a
 // picture of the forces. It reads the same input with the same stages and never writes
 // planetruss's files or its inputs. Its exit status tells a script whether the results can be
-// trusted: 3 when a warning says they cannot.
+// trusted: 3 when a warning says they cannot; and, with a member design, whether the truss
+// holds: 4 when a member fails or a deflection exceeds its limit.
+#include "design_report.h"
 #include "html.h"
 #include "input.h"
 #include "inputs.h"
@@ -14,6 +16,8 @@
 #include "results.h"
 #include "run.h"
 #include "run_study.h"
+#include "sizing_report.h"
+#include "stability_report.h"
 
 #include <sstream>
 
@@ -21,7 +25,7 @@ const char* const ProgramName = "planetruss-report";
 
 int main(int argc, char** argv)
 {
-    const Options options = ParseOptions(argc, argv);
+    Options options = ParseOptions(argc, argv);
     WarningSeen = CollectWarning;
     CountLimitSeen = CountLimitFailed;
     CheckFolder(options.folder);
@@ -29,13 +33,21 @@ int main(int argc, char** argv)
     ReadInput();
     Analyse();
     CheckPath(options.study);
-    const Results results = GatherResults(options.folder);
+    const Results results = GatherResults(options.folder, TakeHeldLoads());
     const bool chosen = options.magnify < 0;
     const PictureInfo picture{
-        options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {}};
+        options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {},
+        options.page};
+    DesignReport design;
+    ReadDesignFile(options, results, design);
     Study study;
     Pictures pictures;
     RunStudy(options, results, picture, study, pictures);
+    CheckDesign(options, results, study, design, pictures);
+    bool unstable = false;
+    const std::vector<CriticalLoad> stability =
+        options.stability ? RunStability(options, results, study, pictures, unstable)
+                          : std::vector<CriticalLoad>{};
     // The report is formatted while the pictures are drawn and written, and goes out after them.
     pictures.Open();
     std::string report;
@@ -44,6 +56,9 @@ int main(int argc, char** argv)
         Json json{out};
         WriteJsonReport(json, results, picture, options.style);
         WriteStudyJson(json, study);
+        if (options.stability)
+            StabilityJson(json.out, stability);
+        json.nulls += WriteDesignJson(json.out, design);
         json.End();
         report = out.str();
     }
@@ -51,12 +66,18 @@ int main(int argc, char** argv)
     if (!options.json || !options.html.empty()) {
         WriteTextReport(document, results, picture, options.style);
         WriteStudyText(document, study, options.style);
+        if (options.stability)
+            StabilityText(document, stability, options.style);
+        WriteSizingText(document, design, options.style);
+        WriteDesignText(document, design, options.style);
     }
     if (!options.json)
         report = DocumentText(document);
     pictures.Write();
     if (!options.html.empty())
-        ReplaceFile(options.html, HtmlDocument(document, pictures.Written(), TextArea{}).parts);
+        ReplaceFile(options.html, HtmlDocument(document, pictures.Written(), options.page).parts);
     Say(report.c_str());
-    return results.untrusted || study.untrusted ? 3 : 0;
+    if (results.untrusted || study.untrusted || unstable)
+        return 3;
+    return design.result.fails() ? 4 : 0;
 }

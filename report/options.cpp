@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "usage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -28,32 +29,59 @@ const char* const Help =
     "  --output PATH         write the picture to PATH (.svg added when missing; a relative\n"
     "                        PATH is taken from DIR; default DIR/report.svg)\n"
     "  --html FILE           also write the whole report, its pictures inline, as one HTML\n"
-    "                        document for print (.html added when missing; a relative FILE\n"
-    "                        is taken from DIR)\n"
+    "                        document for print on --page's paper (.html added when\n"
+    "                        missing; a relative FILE is taken from DIR)\n"
     "  --magnify F           draw the deflected shape F times its displacements, 0 for none\n"
     "                        (default: the largest at about 10% of the truss's depth)\n"
+    "  --page PAPER[,ORIENTATION]\n"
+    "                        the paper the pictures fit within its margins: A4, A3 or\n"
+    "                        letter, portrait or landscape (default A4,portrait)\n"
     "  --case NAME=FILE      a load case: FILE (taken from DIR when relative) in loads.txt's\n"
     "                        format; loads.txt is the case \"loads\"; its picture NAME.svg\n"
     "                        beside report.svg\n"
     "  --combination NAME=EXPR\n"
-    "                        a factored sum of cases, e.g. ULS=1.35*dead+1.5*snow; the\n"
-    "                        envelope (envelope.svg) is over the combinations when there\n"
-    "                        are any, otherwise over the cases\n"
+    "                        a factored sum of cases and moving loads, e.g.\n"
+    "                        ULS=1.35*dead+1.5*snow or ULS=1.35*dead+1.35*lorry; with moving\n"
+    "                        loads it gives each effect's range\n"
     "  --influence PATH      influence lines of a unit load travelling along the nodes PATH,\n"
     "                        e.g. 0-6 or 0,1,2,3; drawn in influence.svg\n"
     "  --influence-direction D\n"
     "                        the unit load's direction: x, y (upwards), -x or -y (default)\n"
     "  --influence-members LIST\n"
-    "                        the members influence.svg draws (default: the six of largest\n"
-    "                        ordinate)\n"
-    "  --train P1@0,P2@S2,...\n"
-    "                        axle loads along the unit load and their distances behind the\n"
-    "                        first axle, moved both ways along PATH; enters the envelope\n"
+    "                        the members influence.svg draws (default: the chord, diagonal\n"
+    "                        and vertical of largest ordinate, then the next largest, six)\n"
+    "  --train [NAME=]P1@0,P2@S2,...\n"
+    "                        a train (named train without NAME=): axle loads along the unit\n"
+    "                        load and their distances behind the first axle, moved both ways\n"
+    "                        along PATH\n"
+    "  --lane NAME=W         a lane: W per unit length of PATH along the unit load, on the\n"
+    "                        parts of each influence line that make the effect worse\n"
+    "  --envelope NAME=A,B,...\n"
+    "                        an envelope (NAME.svg) over the named combinations, cases and\n"
+    "                        moving loads; without it, one, named envelope, over the\n"
+    "                        combinations, or over the cases and moving loads without them\n"
+    "  --design FILE         check every member in steel to EN 1993-1-1 or AISC 360 with the\n"
+    "                        sections of FILE (taken from DIR when relative), and its\n"
+    "                        deflection limits; the utilisations drawn in design.svg\n"
+    "  --design-over A,B,... the cases or combinations checked (default: every combination,\n"
+    "                        or every case when there are none)\n"
+    "  --self-weight         add the case \"self\": each member's weight, half at each end\n"
+    "                        (needs a density for every material of the design file)\n"
+    "  --size CATALOGUE      choose for each group of the design file's size records the\n"
+    "                        lightest section of CATALOGUE with which every member passes,\n"
+    "                        solving again with the chosen sections' EA until none changes\n"
+    "  --sized DIR           write the sized members.txt and design.txt to DIR (not the\n"
+    "                        input folder)\n"
+    "  --stability           the elastic critical load factor alpha_cr of each combination\n"
+    "                        (of each case when there are none; --design-over chooses), its\n"
+    "                        buckling mode drawn in stability-NAME.svg; a warning below 10,\n"
+    "                        and status 3 at 1 or less\n"
     "  --help                this text\n"
     "  --version             the version\n"
     "\n"
     "Exit status: 0 success, 3 results given but a warning says they cannot be trusted,\n"
-    "1 bad input, a folder that is not there or a file that cannot be written, 2 bad usage.\n";
+    "4 results sound but a member fails or a deflection exceeds its limit, 1 bad input, a\n"
+    "folder that is not there or a file that cannot be written, 2 bad usage.\n";
 
 double Magnification(const char* text)
 {
@@ -106,44 +134,79 @@ fs::path Entry(const fs::path& path)
     return (error ? parent : real) / path.filename();
 }
 
-// Whether `path` is the file `kept` (taken from the folder when relative), however either is
-// spelled, or the file that `kept` links to.
-bool Names(const fs::path& path, const std::string& folder, const std::string& kept)
-{
-    const fs::path file = fs::path(kept).is_absolute() ? fs::path(kept) : fs::path(folder) / kept;
-    std::error_code error;
-    return Entry(path) == Entry(file) || Entry(path) == fs::weakly_canonical(file, error);
-}
-
-// The path of the file that `option` names: `name` with `extension` added where it has none,
-// taken from the folder when relative. It must lie in a folder that exists, and never be an
-// input, a case's file or a file of planetruss.
-std::string OutputPath(const char* option, const std::string& folder, std::string name,
-                       const char* extension, const StudyOptions& study)
+// `name`, the file that `option` names, with `extension` added where it has none.
+std::string WithExtension(const char* option, std::string name, const char* extension)
 {
     if (name.empty() || name.back() == '/' || fs::path(name).filename() == "." ||
         fs::path(name).filename() == "..")
         BadUsage(std::string(option) + ": \"" + name + "\" is not a file name");
     if (!fs::path(name).has_extension())
         name += extension;
-    const std::string said = std::string(option) + ": \"" + name + "\"";
+    return name;
+}
+
+// The path of `name`, the file that `option` names, taken from the folder when relative. It
+// must lie in a folder that exists, and never be an input, a case's file or a file of
+// planetruss, however it is spelled, nor the file that one of them links to.
+std::string OutputPath(const char* option, const std::string& folder,
+                       const std::vector<CaseOption>& cases, const std::string& name)
+{
     const fs::path path =
         fs::path(name).is_absolute() ? fs::path(name) : fs::path(InFolder(folder, name.c_str()));
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return path.string(); // the run stops at the folder, with its own message
     const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string said = std::string(option) + ": \"" + name + "\"";
     if (!fs::is_directory(parent, error))
         BadUsage(said + ": the folder " + parent.string() + " does not exist");
-    for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
-                             "MemberTensions.txt", "structure.dxf"})
-        if (Names(path, folder, kept))
-            BadUsage(said + " is " + kept + " of the truss, which the report never writes");
-    for (const CaseOption& c : study.cases)
-        if (Names(path, folder, c.file))
-            BadUsage(said + " is the file of the case \"" + c.name +
-                     "\", which the report never writes");
+    RefuseReadFile(folder, cases, path.string(), said);
     return path.string();
+}
+
+// The picture's path: `name` with ".svg" added where it has no extension.
+std::string PicturePath(const std::string& folder, const std::vector<CaseOption>& cases,
+                        const std::string& given)
+{
+    const std::string name = WithExtension("--output", given, ".svg");
+    if (fs::path(name).extension() != ".svg")
+        BadUsage("--output: \"" + name +
+                 "\": the picture is an SVG file, so its name ends in .svg");
+    return OutputPath("--output", folder, cases, name);
+}
+
+// The HTML document's path: `name` with ".html" added where it has no extension; never a
+// picture's, whose names all end in .svg.
+std::string HtmlPath(const std::string& folder, const std::vector<CaseOption>& cases,
+                     const std::string& given)
+{
+    const std::string name = WithExtension("--html", given, ".html");
+    if (fs::path(name).extension() == ".svg")
+        BadUsage("--html: \"" + name + "\" is a picture's name; the document is HTML");
+    return OutputPath("--html", folder, cases, name);
+}
+
+// The path's entry, and the entry a link there leads to.
+bool SameFile(const fs::path& path, const fs::path& read)
+{
+    std::error_code error;
+    return Entry(path) == Entry(read) || Entry(path) == fs::weakly_canonical(read, error);
+}
+
+// NAME,NAME,...: the cases or combinations the design checks.
+std::vector<std::string> Names(const char* text)
+{
+    std::vector<std::string> names;
+    const std::string list = text;
+    for (size_t at = 0;; at++) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        names.push_back(list.substr(at, comma - at));
+        if (names.back().empty())
+            BadUsage(std::string("--design-over: \"") + text + "\" is not a list of names");
+        at = comma;
+        if (at == list.size())
+            return names;
+    }
 }
 
 // The value of an option, given as the next argument or after "=".
@@ -157,6 +220,21 @@ const char* Value(int argc, char** argv, int& i, const char* inline_value)
 }
 
 } // namespace
+
+void RefuseReadFile(const std::string& folder, const std::vector<CaseOption>& cases,
+                    const std::string& picture, const std::string& what)
+{
+    for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
+                             "MemberTensions.txt", "structure.dxf"})
+        if (SameFile(picture, fs::path(folder) / kept))
+            BadUsage(what + " is " + kept + " of the truss, which the report never writes");
+    for (const CaseOption& c : cases) {
+        const fs::path file =
+            fs::path(c.file).is_absolute() ? fs::path(c.file) : fs::path(folder) / c.file;
+        if (SameFile(picture, file))
+            BadUsage(what + " is the file of case " + c.name + ", which the report reads");
+    }
+}
 
 Options ParseOptions(int argc, char** argv)
 {
@@ -187,6 +265,8 @@ Options ParseOptions(int argc, char** argv)
             std::exit(0);
         } else if (arg == "--json" && inline_value == nullptr) {
             options.json = true;
+        } else if (arg == "--stability" && inline_value == nullptr) {
+            options.stability = true;
         } else if (arg == "--output") {
             options.picture = Value(argc, argv, i, inline_value);
         } else if (arg == "--html") {
@@ -198,6 +278,24 @@ Options ParseOptions(int argc, char** argv)
             options.style.digits = Digits(Value(argc, argv, i, inline_value));
         } else if (arg == "--magnify") {
             options.magnify = Magnification(Value(argc, argv, i, inline_value));
+        } else if (arg == "--page") {
+            const char* const value = Value(argc, argv, i, inline_value);
+            if (!ReadPage(value, options.page))
+                BadUsage(std::string("--page: \"") + value +
+                         "\" is not A4, A3 or letter, with ,portrait or ,landscape");
+        } else if (arg == "--design") {
+            options.design = Value(argc, argv, i, inline_value);
+            if (options.design.empty())
+                BadUsage("--design: the file name is empty");
+        } else if (arg == "--size" || arg == "--sized") {
+            std::string& value = arg == "--size" ? options.size : options.sized;
+            value = Value(argc, argv, i, inline_value);
+            if (value.empty())
+                BadUsage(arg + ": the " + (arg == "--size" ? "file" : "folder") + " name is empty");
+        } else if (arg == "--design-over") {
+            options.designOver = Names(Value(argc, argv, i, inline_value));
+        } else if (arg == "--self-weight" && inline_value == nullptr) {
+            options.study.selfWeight = true;
         } else if (IsStudyOption(arg)) {
             StudyOption(options.study, arg, Value(argc, argv, i, inline_value));
         } else {
@@ -207,13 +305,17 @@ Options ParseOptions(int argc, char** argv)
     if (options.folder.empty())
         BadUsage("the folder name is empty");
     CheckStudyOptions(options.study);
-    options.picture =
-        OutputPath("--output", options.folder, options.picture, ".svg", options.study);
-    if (htmlGiven) {
-        // Every picture the report draws ends in .svg, in the picture's folder or beside it.
-        if (fs::path(options.html).extension() == ".svg")
-            BadUsage("--html: \"" + options.html + "\" is a picture's name; the document is HTML");
-        options.html = OutputPath("--html", options.folder, options.html, ".html", options.study);
-    }
+    if (!options.designOver.empty() && options.design.empty())
+        BadUsage("--design-over: the member design needs a design file (--design FILE)");
+    if (!options.size.empty() && options.design.empty())
+        BadUsage("--size: sizing needs a design file with size records (--design FILE)");
+    if (!options.sized.empty() && options.size.empty())
+        BadUsage("--sized: only a sizing (--size CATALOGUE) writes a sized design");
+    if (!options.size.empty() && options.study.selfWeight)
+        BadUsage("--size: the self-weight of sections still to be chosen is not known; size "
+                 "without --self-weight, or add the weight as a case");
+    options.picture = PicturePath(options.folder, options.study.cases, options.picture);
+    if (htmlGiven)
+        options.html = HtmlPath(options.folder, options.study.cases, options.html);
     return options;
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "numbers_for_people.h"
+#include "page.h"
 #include "study.h"
 
 #include <string>
+#include <vector>
 
 struct Options {
     std::string folder = "."; // where the four inputs are, and where the picture goes
@@ -13,7 +15,13 @@ struct Options {
     bool json = false;        // the report as one JSON document
     double magnify = -1;      // drawn deflection per displacement; below 0 when chosen
     NumberStyle style;        // --units and --digits
+    bool stability = false;   // the critical load factor of each loading
     StudyOptions study;       // load cases, combinations, influence lines, a train
+    Page page;                // the paper the pictures are printed on
+    std::string design;       // --design: the design file as given; empty for no member design
+    std::vector<std::string> designOver; // --design-over: the cases or combinations checked
+    std::string size;  // --size: the catalogue the design file's groups are sized from
+    std::string sized; // --sized: the folder the sized members.txt and design.txt go to
 };
 
 // The options and the folder; --help and --version print and end the run with status 0, a
@@ -21,3 +29,9 @@ struct Options {
 // would write onto an input, a case's file or a file of planetruss, or into a folder that does
 // not exist, and an --html that would write onto a picture.
 Options ParseOptions(int argc, char** argv);
+
+// A picture at `picture` must not replace a file the report reads: the four inputs, the files
+// of `cases`, or planetruss's outputs, however it is spelled, nor the file one links to; such
+// a picture is bad usage, said as `what`.
+void RefuseReadFile(const std::string& folder, const std::vector<CaseOption>& cases,
+                    const std::string& picture, const std::string& what);

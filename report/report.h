@@ -4,8 +4,10 @@
 #include "document.h"
 #include "json.h"
 #include "numbers_for_people.h"
+#include "page.h"
 #include "results.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 struct EnvelopeForce {
     double tension;     // the largest tension, 0 or more (0: no case stretches the member)
     double compression; // the largest compression as a force of 0 or less
+    std::string tensionBy, compressionBy; // the case or combination that governs each
 };
 
 // What a picture shows and where it goes. The text and JSON reports say what it was.
@@ -28,6 +31,7 @@ struct PictureInfo {
     // supports are drawn, but no loads, reactions or deflected shape (the results' own forces,
     // loads and displacements are not used).
     std::vector<EnvelopeForce> envelope;
+    Page page; // the picture fits its text area
 };
 
 // The text report's lines, ending with the report's picture.

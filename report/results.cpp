@@ -9,6 +9,7 @@
 #include "texts.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,16 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> warningsSeen;
+constexpr double Rounding = DBL_EPSILON / 2;
+// Beyond this bound the structure is warned nearly singular already, and the balance check
+// still says how far out its results are.
+constexpr double NearlySingular = 1e-5;
+std::vector<double> heldLoads(MaxDofs, 0.0);
+
+double HeldAt(const std::vector<double>& held, int dof)
+{
+    return held.empty() ? 0.0 : held[static_cast<size_t>(dof)];
+}
 
 std::vector<NodeResult> Nodes()
 {
@@ -67,18 +78,27 @@ std::vector<DofForce> Loads()
     return loads;
 }
 
-std::vector<DofForce> Reactions(const std::vector<double>& holding)
+std::vector<DofForce> Held(const std::vector<double>& held)
+{
+    std::vector<DofForce> loads;
+    for (int dof = 0; dof <= last_dof; dof++)
+        if (Fixed[dof] == 1 && HeldAt(held, dof) != 0)
+            loads.push_back({dof / 2, dof % 2, HeldAt(held, dof)});
+    return loads;
+}
+
+std::vector<DofForce> Reactions(const std::vector<double>& holding, const std::vector<double>& held)
 {
     std::vector<DofForce> reactions;
     for (int dof = 0; dof <= last_dof; dof++)
         if (Fixed[dof] == 1)
-            reactions.push_back({dof / 2, dof % 2, holding[dof] - Load[dof]});
+            reactions.push_back({dof / 2, dof % 2, holding[dof] - Load[dof] - HeldAt(held, dof)});
     return reactions;
 }
 
 // Loads plus reactions must balance; at a free degree of freedom the holding force must equal
-// the load.
-Equilibrium Balance(const std::vector<double>& holding)
+// the load. At a support the load it takes and its reaction together are the holding force.
+Equilibrium Balance(const std::vector<double>& holding, const std::vector<double>& held)
 {
     Equilibrium e{{0, 0}, 0, 0, 0, -1};
     for (int dof = 0; dof <= last_dof; dof++) {
@@ -87,6 +107,7 @@ Equilibrium Balance(const std::vector<double>& holding)
         e.sum[d] += force;
         e.moment += d == 1 ? x[0][node] * force : -x[1][node] * force;
         e.largestload = std::fmax(e.largestload, std::fabs(Load[dof]));
+        e.largestload = std::fmax(e.largestload, std::fabs(HeldAt(held, dof)));
         if (Fixed[dof] == 1)
             continue;
         const double residual = std::fabs(holding[dof] - Load[dof]);
@@ -218,12 +239,15 @@ void CheckFiniteSums(const Results& r, size_t& count)
                  "valid");
 }
 
-// Loads and reactions must balance to rounding; more than a millionth of the largest load out
+// Loads and reactions must balance to rounding. Displacements formed as Flex × Load leave a
+// residual of up to about the condition number times the unit roundoff of the loads, whatever
+// the truss's orientation; more than that, and more than a millionth of the largest load, out
 // of balance means the displacements are not the solution of the equations they came from.
 void CheckBalance(const Results& r)
 {
     const Equilibrium& e = r.equilibrium;
-    const double allowed = 1e-6 * e.largestload;
+    const double entitled = std::fmin(ConditionEstimate() * Rounding, NearlySingular);
+    const double allowed = std::fmax(1e-6, entitled) * e.largestload;
     const bool free = e.residualdof >= 0;
     if (std::fabs(e.sum[0]) <= allowed && std::fabs(e.sum[1]) <= allowed &&
         (!free || e.residual <= allowed))
@@ -234,7 +258,8 @@ void CheckBalance(const Results& r)
                          " is out of balance by " + NumberString(e.residual)
                    : std::string()) +
              ", against a largest load of " + NumberString(e.largestload) +
-             " (more than a millionth of it); the displacements and tensions are not valid");
+             " (more than a millionth of it, and more than the rounding the solve is entitled "
+             "to); the displacements and tensions are not valid");
 }
 
 // The report's own checks, beside the stages': only on finite results, since the stages have
@@ -251,11 +276,30 @@ void CheckEquilibrium(const Results& r)
 
 } // namespace
 
-void CollectWarning(const std::string& what) { warningsSeen.push_back(what); }
+void CollectWarning(const std::string& what)
+{
+    KeepHeldLoad(what);
+    warningsSeen.push_back(what);
+}
+
+void KeepHeldLoad(const std::string& what)
+{
+    const int dof = 2 * Node + Direction;
+    if (what.find(" falls on a support (supports.txt support record ") != std::string::npos &&
+        dof >= 0 && dof < MaxDofs)
+        heldLoads[static_cast<size_t>(dof)] = Load[dof];
+}
+
+std::vector<double> TakeHeldLoads()
+{
+    std::vector<double> held(heldLoads.begin(), heldLoads.begin() + (last_dof + 1));
+    std::fill(heldLoads.begin(), heldLoads.end(), 0.0);
+    return held;
+}
 
 const char* DirectionName(int direction) { return direction == 0 ? "x" : "y"; }
 
-Results GatherResults(const std::string& folder)
+Results GatherResults(const std::string& folder, const std::vector<double>& held)
 {
     Results r;
     r.folder = folder;
@@ -263,8 +307,9 @@ Results GatherResults(const std::string& folder)
     r.members = Members();
     const std::vector<double> holding = HoldingForces(r.members);
     r.loads = Loads();
-    r.reactions = Reactions(holding);
-    r.equilibrium = Balance(holding);
+    r.held = Held(held);
+    r.reactions = Reactions(holding, held);
+    r.equilibrium = Balance(holding, held);
     r.finite = AllFinite(r);
     CheckEquilibrium(r);
     r.warnings = warningsSeen;

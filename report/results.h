@@ -42,6 +42,7 @@ struct Results {
     std::vector<NodeResult> nodes;
     std::vector<MemberResult> members;
     std::vector<DofForce> loads;     // the non-zero loads
+    std::vector<DofForce> held;      // the non-zero loads that fall on supports
     std::vector<DofForce> reactions; // one per restrained degree of freedom
     Equilibrium equilibrium{};
     std::vector<std::string> warnings;
@@ -58,10 +59,18 @@ struct Results {
 // Every warning the stages give, in order; set as the model's WarningSeen hook.
 void CollectWarning(const std::string& what);
 
-// The results of the model as the analysis left it, for the inputs of `folder`. Where the
-// report's own equilibrium check contradicts a finite result (loads and reactions out of
-// balance, or sums that are not finite), that is a warning too.
-Results GatherResults(const std::string& folder);
+// The input stage sets a load on a support to zero right after it warns of it: called with
+// every warning, this keeps that load, read from the model while the warning is made.
+void KeepHeldLoad(const std::string& what);
+// The loads kept since the last call, per degree of freedom (0 where none), and none kept.
+std::vector<double> TakeHeldLoads();
+
+// The results of the model as the analysis left it, for the inputs of `folder`, with `held`
+// the loads that fall on supports, per degree of freedom (or empty for none): each goes
+// straight into its support, so that support's reaction is what the members bring to it minus
+// that load. Where the report's own equilibrium check contradicts a finite result (loads and
+// reactions out of balance, or sums that are not finite), that is a warning too.
+Results GatherResults(const std::string& folder, const std::vector<double>& held = {});
 
 // "x" or "y".
 const char* DirectionName(int direction);

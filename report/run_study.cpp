@@ -8,6 +8,7 @@
 #include "report.h"
 #include "usage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -15,9 +16,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// NAME.svg beside the report's picture, or STEM-NAME.svg beside the one --output named.
 std::string PictureFile(const Options& options, const std::string& name)
 {
     const fs::path main(options.picture);
@@ -27,6 +25,8 @@ std::string PictureFile(const Options& options, const std::string& name)
     if (fs::path(path) == main)
         BadUsage("the picture of \"" + name + "\" would be " + path +
                  ", the report's own picture; choose another name or --output");
+    RefuseReadFile(options.folder, options.study.cases, path,
+                   "the picture of \"" + name + "\", " + path + ",");
     return path;
 }
 
@@ -37,6 +37,17 @@ std::string Caption(const LoadCase& c)
     return "load case " + c.name + " (" + c.file + ")";
 }
 
+namespace {
+
+// Page k of a picture: NAME-k.svg beside NAME.svg.
+std::string PageFile(const std::string& file, size_t k)
+{
+    const fs::path path(file);
+    return (path.parent_path() /
+            (path.stem().string() + "-" + std::to_string(k) + path.extension().string()))
+        .string();
+}
+
 void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
 {
     const bool chosen = options.magnify < 0;
@@ -44,21 +55,38 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
                               chosen ? ChooseMagnification(c.results) : options.magnify,
                               chosen,
                               Caption(c),
-                              {}};
+                              {},
+                              options.page};
     pictures.Add(picture.file, [&c, picture, &options](std::string& note) {
         return PictureSvg(c.results, picture, options.style, note);
     });
 }
 
-void EnvelopePicture(Pictures& pictures, const Study& study, const Options& options)
+// A combination with moving loads is drawn as an envelope of its ranges, once they are known.
+void RangePicture(Pictures& pictures, const Options& options, const LoadCase& c)
 {
-    const Envelope& e = study.envelope;
-    PictureInfo picture{PictureFile(options, "envelope"), 0, false, "", {}};
-    picture.caption = std::string("envelope (") + (e.overCombinations ? "combinations" : "cases") +
-                      (study.hasTrain ? " + train)" : ")");
+    PictureInfo picture{PictureFile(options, c.name), 0,  false,
+                        Caption(c) + ", its ranges",  {}, options.page};
+    for (const CombinedRange& m : c.members)
+        picture.envelope.push_back({std::fmax(m.max, 0.0), std::fmin(m.min, 0.0), "", ""});
+    pictures.Add(picture.file, [&c, picture, &options](std::string& note) {
+        return PictureSvg(c.results, picture, options.style, note);
+    });
+}
+
+void EnvelopePicture(Pictures& pictures, const Study& study, const Envelope& e,
+                     const Options& options)
+{
+    PictureInfo picture{PictureFile(options, e.name), 0, false, "", {}, options.page};
+    std::string over;
+    for (const std::string& name : e.over)
+        over += (over.empty() ? "" : ", ") + name;
+    picture.caption = (e.named ? "envelope " + e.name : std::string("envelope")) + " over " + over;
     for (const MemberEnvelope& m : e.members)
-        picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0)});
-    const Results& shape = (e.overCombinations ? study.combinations : study.cases).front().results;
+        picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0),
+                                    m.max.value > 0 ? m.max.by : "",
+                                    m.min.value < 0 ? m.min.by : ""});
+    const Results& shape = EnvelopeShape(study);
     pictures.Add(picture.file, [&shape, picture, &options](std::string& note) {
         return PictureSvg(shape, picture, options.style, note);
     });
@@ -73,7 +101,8 @@ std::vector<std::string> StudyPictures(const Options& options, const Study& stud
             files.push_back(PictureFile(options, c.name));
         for (const LoadCase& c : study.combinations)
             files.push_back(PictureFile(options, c.name));
-        files.push_back(PictureFile(options, "envelope"));
+        for (const Envelope& e : study.envelopes)
+            files.push_back(PictureFile(options, e.name));
     }
     if (study.hasInfluence)
         files.push_back(PictureFile(options, "influence"));
@@ -84,17 +113,26 @@ std::vector<std::string> StudyPictures(const Options& options, const Study& stud
 
 size_t Pictures::Add(const std::string& file, std::function<std::string(std::string&)> draw)
 {
-    documents_.push_back(std::make_unique<std::string>());
+    return AddPages(file, [draw = std::move(draw)](std::string& note) {
+        return std::vector<std::string>{draw(note)};
+    });
+}
+
+size_t Pictures::AddPages(const std::string& file,
+                          std::function<std::vector<std::string>(std::string&)> draw)
+{
+    documents_.push_back(std::make_unique<std::vector<std::string>>());
     files_.push_back(file);
-    std::string* const document = documents_.back().get();
-    drawing_.emplace_back([this, file, document, draw = std::move(draw)] {
+    std::vector<std::string>* const pages = documents_.back().get();
+    drawing_.emplace_back([this, file, pages, draw = std::move(draw)] {
         std::string note;
-        *document = draw(note);
+        *pages = draw(note);
         std::unique_lock<std::mutex> lock(writing_);
         opened_.wait(lock, [this] { return open_; });
         if (!note.empty())
             Notice(note);
-        ReplaceFile(file, *document);
+        for (size_t k = 0; k < pages->size(); k++)
+            ReplaceFile(k == 0 ? file : PageFile(file, k + 1), (*pages)[k]);
     });
     return documents_.size() - 1;
 }
@@ -117,16 +155,20 @@ void Pictures::Write()
         t.join();
     drawing_.clear();
     for (const auto& [file, place] : again_)
-        ReplaceFile(file, *documents_[place]);
+        ReplaceFile(file, documents_[place]->front());
 }
 
-std::map<std::string, std::string_view> Pictures::Written() const
+PicturePages Pictures::Written() const
 {
-    std::map<std::string, std::string_view> written;
-    for (size_t i = 0; i < documents_.size(); i++)
-        written.emplace(files_[i], *documents_[i]);
+    PicturePages written;
+    for (size_t i = 0; i < documents_.size(); i++) {
+        auto& pages = written[files_[i]];
+        for (size_t k = 0; k < documents_[i]->size(); k++)
+            pages.emplace_back(k == 0 ? files_[i] : PageFile(files_[i], k + 1),
+                               (*documents_[i])[k]);
+    }
     for (const auto& [file, place] : again_)
-        written.emplace(file, *documents_[place]);
+        written[file] = {{file, documents_[place]->front()}};
     return written;
 }
 
@@ -151,14 +193,17 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
         PictureFile(options, c.name);
     for (const CombinationOption& c : o.combinations)
         PictureFile(options, c.name);
+    for (const EnvelopeOption& e : o.envelopes)
+        PictureFile(options, e.name);
     std::thread train;
     if (!o.pathNodes.empty()) {
         SolveInfluence(study, o);
-        pictures.Add(PictureFile(options, "influence"), [&study, &options](std::string& /*note*/) {
-            return InfluenceSvg(study.influence, options.folder, options.style.units);
+        pictures.AddPages(PictureFile(options, "influence"), [&study, &options](std::string&) {
+            return InfluencePages(study.influence, options.folder, options.style.units,
+                                  options.page);
         });
-        if (!o.train.empty())
-            train = std::thread([&study, &o] { MoveTrain(study, o); });
+        if (!o.moving.empty())
+            train = std::thread([&study, &o] { MoveLoads(study, o); });
     }
     // The case loads is loads.txt, whose picture is the report's own.
     const size_t own = pictures.Add(picture.file, [&results, picture, &options](std::string& note) {
@@ -167,15 +212,28 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     const auto envelope = [&] {
         if (train.joinable())
             train.join();
-        BuildEnvelope(study);
-        EnvelopePicture(pictures, study, options);
+        CombineMoving(study);
+        for (const LoadCase& c : study.combinations)
+            if (!c.movingFactors.empty())
+                RangePicture(pictures, options, c);
+        BuildEnvelopes(study, o);
+        for (const Envelope& e : study.envelopes)
+            EnvelopePicture(pictures, study, e, options);
     };
-    const bool overCombinations = !o.combinations.empty();
+    // An envelope over the cases waits for them; one over the combinations, for them alone.
+    bool overCombinations = !o.combinations.empty();
+    for (const EnvelopeOption& e : o.envelopes)
+        for (const Term& t : e.over)
+            overCombinations =
+                overCombinations &&
+                std::none_of(o.cases.begin(), o.cases.end(),
+                             [&t](const CaseOption& c) { return c.name == t.name; }) &&
+                t.name != LoadsCase;
     if (study.hasCases) {
         const auto solved = [&](const LoadCase& c) {
             if (c.name == LoadsCase)
                 pictures.Again(PictureFile(options, c.name), own);
-            else
+            else if (c.movingFactors.empty())
                 CasePicture(pictures, options, c);
         };
         SolveCases(study, o, options.folder, results, solved, [&] {
@@ -187,5 +245,7 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
     }
     if (train.joinable())
         train.join();
+    if (study.hasCases)
+        HoldDownNotes(study);
     study.pictures = StudyPictures(options, study);
 }

@@ -28,7 +28,7 @@ Largest LargestOfEachKind(const Results& r)
         k.force = std::fmax(k.force, std::fabs(m.force));
         k.elongation = std::fmax(k.elongation, std::fabs(m.elongation));
     }
-    for (const std::vector<DofForce>* list : {&r.loads, &r.reactions})
+    for (const std::vector<DofForce>* list : {&r.loads, &r.held, &r.reactions})
         for (const DofForce& f : *list)
             k.load = std::fmax(k.load, std::fabs(f.force));
     k.moment = k.load * k.coordinate;
@@ -92,9 +92,15 @@ void ReactionTable(Document& doc, const Results& r, const Writer& w)
     doc.Blank();
     doc.Section("Reactions (the supports' forces on the structure, + along x or y)");
     doc.Heading("  node  direction" + RightAligned("force" + w.Unit("force"), w.Width(15)));
+    const double load = LargestOfEachKind(r).load;
     for (const DofForce& f : r.reactions)
         doc.Row(RightAligned(f.node, 6) + "  " + DirectionName(f.direction) + "        " +
-                w.Number(f.force, LargestOfEachKind(r).load, 15));
+                w.Number(f.force, load, 15));
+    for (const DofForce& f : r.held)
+        doc.Note("  (node " + std::to_string(f.node) + " in " + DirectionName(f.direction) +
+                 " takes the load " + w(f.force, load) +
+                 (w.style.units.given ? " " + CleanText(w.style.units.force) : std::string()) +
+                 " on its support: its reaction is what the members bring minus that load)");
 }
 
 // The largest out-of-balance force, after "at a free node (unit): ".

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <string>
 
 namespace {
@@ -39,6 +40,9 @@ int LastHeld;
 
 // Tokens longer than this are shown cut, with their length, so that a message stays a line.
 constexpr size_t ShownBytes = 40;
+// No number needs more characters than this; a longer token is read no further, so that a file
+// of one endless token (a device, a file of zero bytes) ends the reading at once.
+constexpr size_t MaxTokenBytes = 1024;
 
 // The token as the messages show it: bytes that do not print are written as \xHH.
 std::string Quoted()
@@ -56,6 +60,9 @@ std::string Quoted()
             shown += hex[byte & 15];
         }
     }
+    if (token.size() > MaxTokenBytes)
+        return shown + "...\" (a token of more than " + std::to_string(MaxTokenBytes) +
+               " characters)";
     if (cut)
         return shown + "...\" (a token of " + std::to_string(token.size()) + " characters)";
     return shown + "\"";
@@ -90,7 +97,7 @@ void BeginFile(const std::ifstream& in, const char* name, int openerrno, const c
 bool NextToken(std::ifstream& in)
 {
     errno = 0;
-    if (in >> token)
+    if (in >> std::setw(MaxTokenBytes + 1) >> token)
         return true;
     if (in.bad())
         Fail(std::string(infile) + ": cannot be read" +
@@ -106,7 +113,7 @@ int TokenAsInt(const char* field)
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(s, &end, 10);
-    if (end == s || end != s + token.size())
+    if (end == s || end != s + token.size() || token.size() > MaxTokenBytes)
         InputError(field, Quoted() + " is not a whole number");
     if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
         InputError(field, Quoted() + " is beyond the range of a whole number");
@@ -148,7 +155,7 @@ double TokenAsReal(const char* field)
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(s, &end);
-    if (!IsDecimalReal(s) || end != s + token.size()) {
+    if (!IsDecimalReal(s) || end != s + token.size() || token.size() > MaxTokenBytes) {
         if (end == s + token.size() && !std::isfinite(value))
             InputError(field, Quoted() + " is not a finite number");
         InputError(field, Quoted() + " is not a number");
@@ -351,14 +358,28 @@ void ReadDirection(std::ifstream& in)
         InputError("direction", Quoted() + " is not a direction (0 for x, 1 for y)");
 }
 
+// A second load on one node and direction replaces the first, which is seldom what was meant.
+void CheckLoadGivenTwice(int dof, double load)
+{
+    if (LoadRecord[dof] == 0)
+        return;
+    Warning("load record " + std::to_string(recordno) + ": the load " + NumberString(load) +
+            " on node " + std::to_string(Node) + " in " + (Direction == 0 ? "x" : "y") +
+            " replaces the load " + NumberString(Load[dof]) + " of load record " +
+            std::to_string(LoadRecord[dof]) + " on the same node and direction");
+}
+
 void ReadLoads()
 {
     BeginFile(lds, loadsfile, ldsErrno, "load record");
     announced = -1;
     for (recordno = 1; StartListRecord(lds, "loads"); recordno++) {
         ReadDirection(lds);
-        Load[2 * Node + Direction] = ReadReal(lds, "load value");
-        LoadRecord[2 * Node + Direction] = recordno;
+        const int dof = 2 * Node + Direction;
+        const double load = ReadReal(lds, "load value");
+        CheckLoadGivenTwice(dof, load);
+        Load[dof] = load;
+        LoadRecord[dof] = recordno;
     }
 }
 
@@ -422,6 +443,7 @@ void ReadInput()
     CheckMemberEnds();
     last_dof = 2 * LastNode + 1;
     ClearWorkingArrays();
+    std::fill(LoadRecord, LoadRecord + MaxDofs, 0);
     loadsfile = "loads.txt";
     ReadLoads();
     ReadSupports();

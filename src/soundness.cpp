@@ -521,12 +521,15 @@ void WarnMechanism(const std::string& motion)
 
 } // namespace
 
+double ConditionEstimate() { return Condition; }
+
 // A property of the structure and its supports, whatever the loads: a rigid motion the
 // supports leave free, a singular K, or one so ill-conditioned that the printed digits cannot
 // all be right; then the error of these results.
 void CheckStability()
 {
     Mechanism = 0;
+    Condition = HUGE_VAL;
     ClearMode(Mode);
     if (last_dof < 0)
         return;

@@ -32,6 +32,10 @@ void CheckFreeDofs();
 // these results. Sets Mechanism and Mode.
 void CheckStability();
 
+// The condition number CheckStability estimated for K scaled node by node (infinite for a
+// singular K): the solution's relative error stays within about this times the unit roundoff.
+double ConditionEstimate();
+
 // Displacements or turns of members too large for a linear analysis.
 void CheckSmallDisplacements();
 

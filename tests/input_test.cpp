@@ -312,6 +312,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"loadOnASupport", With(Triangle(), "loads.txt", "2 1 -10\n1 1 4.5\n-1\n"), 0,
                 W + "loads.txt: load record 2: the load 4.5 on node 1 in y falls on a support "
                     "(supports.txt support record 3); the support takes it, and it is not drawn"},
+        BadCase{"loadGivenTwice", With(Triangle(), "loads.txt", "2 1 -10\n2 0 3\n2 1 -4\n-1\n"), 0,
+                W + "loads.txt: load record 3: the load -4 on node 2 in y replaces the load -10 "
+                    "of load record 1 on the same node and direction"},
+        BadCase{"tokenOverTheCap",
+                With(Triangle(), "loads.txt", "2 1 " + std::string(1025, '0') + "\n-1\n"), 1,
+                P + "loads.txt: load record 1: load value: \"" + std::string(40, '0') +
+                    "...\" (a token of more than 1024 characters) is not a number"},
         BadCase{"loadsAfterTerminator", With(Triangle(), "loads.txt", "2 1 -10\n-1\n2 0 3\n"), 0,
                 W + "loads.txt: tokens follow the terminating negative node number \"-1\" after "
                     "the 1 loads read; they are ignored"},
@@ -332,6 +339,8 @@ TEST(Input, NearMissesGetNoWarning)
         With(With(Triangle(), "members.txt", "2\n0 0 1 1e-300\n1 1 2 1e-300\n2 2 0 1e-300\n"),
              "loads.txt", "2 1 -1e-303\n-1\n"),
         With(Triangle(), "loads.txt", "2 1 -10\n1 1 0\n-1\n \n\t\n"),
+        With(Triangle(), "loads.txt", "2 1 -10\n2 0 -10\n1 0 -10\n-1\n"),
+        With(Triangle(), "loads.txt", "2 1 -1" + std::string(1015, '0') + "e-1015\n-1\n"),
         With(Triangle(), "supports.txt", "0 0\n0 1\n1 1\n-1"),
         With(Triangle(), "nodes.txt", "2\n0 0 0\n1 4 0\n2 2." + std::string(60, '0') + " 3\n")};
     for (const Files& files : quiet) {
@@ -341,7 +350,8 @@ TEST(Input, NearMissesGetNoWarning)
     }
 }
 
-// A bad token of ten million characters gives a message of one short line.
+// A bad token of ten million characters gives a message of one short line, and is read no
+// further than a number could reach.
 TEST(Input, HugeTokenIsShownCut)
 {
     std::string huge;
@@ -350,7 +360,7 @@ TEST(Input, HugeTokenIsShownCut)
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "planetruss: loads.txt: load record 1: node number: \"" +
                          std::string(40, 'x') +
-                         "...\" (a token of 10000000 characters) is not a whole number\n");
+                         "...\" (a token of more than 1024 characters) is not a whole number\n");
 }
 
 TEST(Input, UnreadableFileIsAnError)

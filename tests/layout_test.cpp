@@ -80,34 +80,35 @@ TEST(Layout, OverlapAgreesWithTheTestOfThePolygons)
 }
 
 const Pt Across{1, 0};
+using Clear = Scene::Clear;
 
 Box Label(double x, double y) { return {{x, y}, Across, 10, 4}; }
 
 TEST(Layout, FreeSpaceIsInsideTheMarginAndClearOfWhatIsTaken)
 {
     Scene scene(200, 100);
-    EXPECT_TRUE(scene.Free(Label(100, 50), -1, true));
-    EXPECT_TRUE(scene.Free(Label(12, 6), -1, true));     // 2 clear of the left and top edges
-    EXPECT_FALSE(scene.Free(Label(11.9, 50), -1, true)); // into the margin
-    EXPECT_FALSE(scene.Free(Label(100, 95), -1, true));  // past the bottom
+    EXPECT_EQ(scene.Clearance(Label(100, 50), -1), Clear::OfBars);
+    EXPECT_EQ(scene.Clearance(Label(12, 6), -1),
+              Clear::OfBars); // 2 clear of the left and top edges
+    EXPECT_EQ(scene.Clearance(Label(11.9, 50), -1), Clear::Not); // into the margin
+    EXPECT_EQ(scene.Clearance(Label(100, 95), -1), Clear::Not);  // past the bottom
     scene.Take(Label(100, 50));
-    EXPECT_FALSE(scene.Free(Label(115, 54), -1, false)); // overlaps the label taken
-    EXPECT_TRUE(scene.Free(Label(121, 54), -1, false));  // beside it, clear
+    EXPECT_EQ(scene.Clearance(Label(115, 54), -1), Clear::Not); // overlaps the label taken
+    EXPECT_NE(scene.Clearance(Label(121, 54), -1), Clear::Not); // beside it, clear
 }
 
-// A member's bar keeps off other labels only when they keep clear of bars, never its own
-// member's; a faint bar keeps off every label that keeps clear of bars.
-TEST(Layout, BarsAreInTheWayOnlyOfLabelsThatKeepClearOfThem)
+// How clear a place is: another member's bar is worse than a faint one (the deflected shape),
+// which is in the way of every label, its own member's too; a member's own bar never is.
+TEST(Layout, OtherMembersBarsAreWorseThanFaintOnesAndOwnBarsNeverInTheWay)
 {
     Scene scene(300, 300);
     scene.Take({{100, 100}, Across, 50, 2}, 3);
     scene.Take({{100, 200}, Across, 50, 2}, 3, true);
     const Box onBar = Label(100, 100), onFaint = Label(100, 200);
-    EXPECT_TRUE(scene.Free(onBar, 5, false));
-    EXPECT_FALSE(scene.Free(onBar, 5, true));
-    EXPECT_TRUE(scene.Free(onBar, 3, true));
-    EXPECT_TRUE(scene.Free(onFaint, 5, false));
-    EXPECT_FALSE(scene.Free(onFaint, 3, true));
+    EXPECT_EQ(scene.Clearance(onBar, 5), Clear::OfOthers);
+    EXPECT_EQ(scene.Clearance(onBar, 3), Clear::OfBars);
+    EXPECT_EQ(scene.Clearance(onFaint, 5), Clear::OfMembers);
+    EXPECT_EQ(scene.Clearance(onFaint, 3), Clear::OfMembers);
     EXPECT_EQ(scene.Hits(onBar, {5}), 1);
     EXPECT_EQ(scene.Hits(onBar, {3}), 0);
     EXPECT_EQ(scene.Hits(onFaint, {}), 0);
@@ -123,7 +124,7 @@ TEST(Layout, FirstFreeTakesTheFirstCandidateThatIsClear)
     EXPECT_EQ(scene.FirstFree(candidates, 7), 1);
     const std::vector<Box> crowded{Label(50, 52), Label(150, 48)};
     EXPECT_EQ(scene.FirstFree(crowded, 1), 1); // on the bar, the least bad place left
-    EXPECT_EQ(scene.FirstFree(crowded, 1, true), -1);
+    EXPECT_EQ(scene.FirstFree(crowded, 1, Clear::OfMembers), -1);
 }
 
 // Every candidate over a label, or out of the picture: the label is left out.
@@ -176,7 +177,7 @@ TEST(Layout, ExtentHoldsEverythingTakenAndAFreshSceneNothing)
     EXPECT_EQ(scene.Extent(), (std::vector<double>{40, 56, 305, 220}));
     scene = Scene(400, 400);
     EXPECT_EQ(scene.Extent(), (std::vector<double>{0, 0, 0, 0}));
-    EXPECT_TRUE(scene.Free(Label(50, 60), -1, true));
+    EXPECT_EQ(scene.Clearance(Label(50, 60), -1), Clear::OfBars);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
+from fractions import Fraction
 
 from truss_inputs import SWAY, TRIANGLE
 
@@ -89,7 +90,7 @@ def loads_text(vector):
 
 def load_vector(doc):
     vector = [0.0] * (2 * len(doc["nodes"]))
-    for load in doc["loads"]:
+    for load in doc["loads"] + doc["support_loads"]:
         vector[2 * load["node"] + (load["direction"] == "y")] = load["force"]
     return vector
 
@@ -291,15 +292,321 @@ class Envelope(unittest.TestCase):
                              ["magnification_chosen", "influence", "non_finite_numbers_as_null"])
 
 
+# A roof of four 2 m panels, 2 m high at the apex, on a pin at eave node 0 and a roller at eave
+# node 4; snow puts 4 kN on each eave, which is a support, and 10, 20 and 10 kN on the others.
+ROOF = {
+    "members.txt": "12\n0 0 1 2e5\n1 1 2 2e5\n2 2 3 2e5\n3 3 4 2e5\n4 0 5 2e5\n5 5 6 2e5\n"
+                   "6 6 7 2e5\n7 7 4 2e5\n8 5 1 2e5\n9 6 2 2e5\n10 7 3 2e5\n11 5 2 2e5\n"
+                   "12 7 2 2e5\n",
+    "nodes.txt": "7\n0 0 0\n1 2 0\n2 4 0\n3 6 0\n4 8 0\n5 2 1\n6 4 2\n7 6 1\n",
+    "loads.txt": "5 1 -10\n6 1 -10\n7 1 -10\n-1\n",
+    "supports.txt": "0 0\n0 1\n4 1\n-1\n",
+}
+SNOW = "0 1 -4\n5 1 -10\n6 1 -20\n7 1 -10\n4 1 -4\n-1\n"
+
+
+class Supports(unittest.TestCase):
+    """A load on a support goes straight into it: by statics each bearing of the roof carries
+    half of the 48 kN of snow, 24 kN, of which 4 kN never reaches the members."""
+
+    def test_eave_loads_reach_the_bearings(self):
+        with Folder(ROOF, {"snow.txt": SNOW}) as f:
+            run = f.report("--json", "--case", "snow=snow.txt", "--combination",
+                           "ULS=1.35*loads+1.5*snow")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            doc = json.loads(run.stdout)
+            snow, uls = doc["cases"]["snow"], doc["combinations"]["ULS"]
+
+            def reactions(block):
+                return {(r["node"], r["direction"]): r["force"] for r in block["reactions"]}
+            # statics: each bearing takes half of 48 (snow), of 30 (loads.txt)
+            expected = {"snow": (24, 24), "ULS": (1.35 * 15 + 1.5 * 24,) * 2}
+            for name, block in (("snow", snow), ("ULS", uls)):
+                got = reactions(block)
+                self.assertAlmostEqual(got[(0, "x")], 0, delta=1e-12)
+                self.assertAlmostEqual(got[(0, "y")], expected[name][0], delta=1e-9)
+                self.assertAlmostEqual(got[(4, "y")], expected[name][1], delta=1e-9)
+            # the members see only the 40 kN between the eaves: the same forces as that load
+            tensions, alone = f.alone("5 1 -10\n6 1 -20\n7 1 -10\n-1\n")
+            self.assertEqual([m["force"] for m in snow["members"]],
+                             [m["force"] for m in alone["members"]])
+            self.assertAlmostEqual(reactions(alone)[(0, "y")], 20, delta=1e-9)
+            text = f.report("--case", "snow=snow.txt", "--combination",
+                            "ULS=1.35*loads+1.5*snow").stdout
+            uls_section = text[text.index("Combination ULS"):]
+            self.assertIn("case snow: snow.txt: load record 1: the load -4 on node 0 in y falls "
+                          "on a support", uls_section)
+            self.assertIn("case snow: snow.txt: load record 5: the load -4 on node 4 in y",
+                          uls_section)
+            main = f.json()
+            self.assertEqual(main["support_loads"], [])
+            f.write("loads.txt", SNOW)
+            main = f.json()
+            self.assertEqual(main["support_loads"],
+                             [{"node": 0, "direction": "y", "force": -4},
+                              {"node": 4, "direction": "y", "force": -4}])
+            self.assertEqual(reactions(main), reactions(snow))
+            self.assertIn("(node 0 in y takes the load -4 on its support", f.report().stdout)
+            e = main["equilibrium"]
+            self.assertAlmostEqual(e["sum_y"], 0, delta=1e-12)
+            self.assertEqual(e["largest_load"], 20)
+
+
+# A cantilever of three 2.5 m panels from a wall at x = 0, 2.5 deep: the path runs along the
+# top chord, nodes 0 to 3, to the free tip at 7.5 m.
+CANTILEVER = {
+    "nodes.txt": "6\n0 0 2.5\n1 2.5 2.5\n2 5 2.5\n3 7.5 2.5\n4 0 0\n5 2.5 0\n6 5 0\n",
+    "members.txt": "10\n0 0 1 1e6\n1 1 2 1e6\n2 2 3 1e6\n3 4 5 1e6\n4 5 6 1e6\n5 1 5 1e6\n"
+                   "6 2 6 1e6\n7 0 5 1e6\n8 1 6 1e6\n9 6 3 1e6\n10 0 4 1e6\n",
+    "loads.txt": "3 1 -1\n-1\n",
+    "supports.txt": "0 0\n0 1\n4 0\n-1\n",
+}
+
+
+def line_at(positions, line, at):
+    """An influence line, straight between path nodes, at `at` along the path; 0 off it."""
+    if at < positions[0] or at > positions[-1]:
+        return 0
+    for i in range(len(positions) - 1):
+        if positions[i] <= at <= positions[i + 1]:
+            t = (at - positions[i]) / (positions[i + 1] - positions[i])
+            return (1 - t) * line[i] + t * line[i + 1]
+
+
+class Moving(unittest.TestCase):
+    """Trains and lanes against brute force and direct solves, and combinations that hold
+    them against the sum of their parts."""
+
+    def test_train_extremes_against_brute_force_placement(self):
+        """In exact arithmetic, the extreme of a train over every position where an axle
+        stands on a path node, and over a fine sweep, for many random spacings: the report
+        finds it, also with an axle exactly on the free tip and the lead axle beyond it."""
+        rng = random.Random(80)
+        trains = [(60, 7.62, 40, 9.42)] + [
+            (rng.choice((60, -30, 90)), round(rng.uniform(0.1, 9), 2), rng.choice((40, 140)),
+             0) for _ in range(40)]
+        with Folder(CANTILEVER) as f:
+            for load0, gap, load1, gap2 in trains:
+                axles = [(Fraction(load0), Fraction(0)), (Fraction(140), Fraction(str(gap)))]
+                spec = "60@0,140@%s" % gap if load0 == 60 else "%d@0,140@%s" % (load0, gap)
+                if gap2:
+                    axles.append((Fraction(load1), Fraction(str(gap2))))
+                    spec += ",%d@%s" % (load1, gap2)
+                else:
+                    axles.append((Fraction(load1), Fraction(str(gap)) * 2))
+                    spec += ",%d@%r" % (load1, gap * 2)
+                doc = f.json("--influence", "0-3", "--train", "lorry=" + spec)
+                positions = [Fraction(p) for p in doc["influence"]["positions"]]
+                for member in doc["moving"]["lorry"]["members"]:
+                    line = [Fraction(v) for v in
+                            doc["influence"]["members"][member["member"]]["ordinates"]]
+                    values = []
+                    for sign in (1, -1):
+                        for node in positions:
+                            for _, anchor in axles:
+                                lead = node + sign * anchor
+                                values.append(sum(p * line_at(positions, line, lead - sign * o)
+                                                  for p, o in axles))
+                    for key, worst in (("max", max(values)), ("min", min(values))):
+                        self.assertAlmostEqual(member[key], float(worst),
+                                               delta=1e-9 * max(1, abs(worst)),
+                                               msg=(spec, member))
+                    sweep = [sum(float(p) * float(line_at(positions, line, lead / 50 - float(o)))
+                                 for p, o in axles) for lead in range(0, 1200)]
+                    self.assertGreaterEqual(member["max"], max(sweep) - 1e-9)
+                    self.assertLessEqual(member["min"], min(sweep) + 1e-9)
+            # by hand: 140 on the tip, 40 at 1.8 m behind it, 60 beyond the tip
+            doc = f.json("--influence", "0-3", "--train", "lorry=60@0,140@7.62,40@9.42")
+            lines = doc["influence"]["members"]
+            for m, member in enumerate(doc["moving"]["lorry"]["members"]):
+                by_hand = 140 * lines[m]["ordinates"][3] + 40 * line_at(
+                    [0, 2.5, 5, 7.5], lines[m]["ordinates"], 5.7)
+                self.assertLessEqual(member["min"], by_hand + 1e-9)
+                self.assertGreaterEqual(member["max"], by_hand - 1e-9)
+
+    def lane_pattern(self, positions, line, w, positive):
+        """A loads file of the lane on the parts of `line` of one sign, each part's load shared
+        by the two nodes of its panel by the lever rule; the load is w along -y."""
+        nodal = [0.0] * len(positions)
+        for i in range(len(positions) - 1):
+            a, b, h = line[i], line[i + 1], positions[i + 1] - positions[i]
+            start, end = positions[i], positions[i + 1]
+            if (a > 0) != (b > 0) and a != 0 and b != 0:
+                zero = start + a / (a - b) * h
+                start, end = (start, zero) if (a > 0) == positive else (zero, end)
+            elif (a + b > 0) != positive:
+                continue
+            length, centre = end - start, (start + end) / 2
+            nodal[i] += w * length * (positions[i + 1] - centre) / h
+            nodal[i + 1] += w * length * (centre - positions[i]) / h
+        return "".join("%d 1 %.17g\n" % (i, -p) for i, p in enumerate(nodal) if p) + "-1\n"
+
+    def test_lane_against_a_direct_solve_of_its_load_pattern(self):
+        with Folder(BRIDGE) as f:
+            doc = f.json("--influence", "0-8", "--lane", "deck=9")
+            lane = doc["moving"]["deck"]
+            positions = doc["influence"]["positions"]
+            for m in (3, 10, 17, 25):  # 17 and 25 change sign between nodes 2 and 3, 3 and 4
+                line = doc["influence"]["members"][m]["ordinates"]
+                for key, positive in (("max", True), ("min", False)):
+                    f.write("pattern.txt", self.lane_pattern(positions, line, 9, positive))
+                    solved = f.json("--case", "p=pattern.txt")["cases"]["p"]
+                    self.assertAlmostEqual(lane["members"][m][key],
+                                           solved["members"][m]["force"], delta=1e-9 * 400)
+                    self.assertEqual(lane["members"][m][key + "_at"],
+                                     "positive" if positive else "negative")
+            f.write("full.txt", self.lane_pattern(positions, [1] * 9, 9, True))
+            full = f.json("--case", "p=full.txt")["cases"]["p"]
+            for r, got in zip(full["reactions"], lane["reactions"]):
+                self.assertAlmostEqual(got["max"], r["force"], delta=1e-9)
+            self.assertAlmostEqual(lane["reactions"][1]["max"], 180, delta=1e-9)  # 9 × 40 / 2
+            self.assertAlmostEqual(lane["nodes"][4]["uy_min"], full["nodes"][4]["uy"],
+                                   delta=1e-12)
+            self.assertEqual(lane["nodes"][4]["uy_max"], 0)
+
+    def test_combination_ranges_are_the_sum_of_their_parts(self):
+        extra = {"dead.txt": read(os.path.join(EXAMPLES, BRIDGE, "dead.txt")),
+                 "placed.txt": "1 1 -140\n2 1 -60\n-1\n"}
+        with Folder(BRIDGE, extra) as f:
+            doc = f.json("--case", "dead=dead.txt", "--case", "placed=placed.txt",
+                         "--influence", "0-8", "--train", "lorry=60@0,140@5", "--lane", "deck=9",
+                         "--combination", "ULS=1.35*dead+1.35*lorry+1.35*deck",
+                         "--combination", "UP=dead-1.5*lorry", "--combination", "F=1.35*dead",
+                         "--combination", "G=dead",
+                         "--combination", "HAND=1.35*dead+1.35*placed")
+            c, moving = doc["combinations"], doc["moving"]
+            self.assertTrue(c["ULS"]["moving"])
+            self.assertEqual(c["ULS"]["factors"], {"dead": 1.35, "lorry": 1.35, "deck": 1.35})
+            for name, fixed, terms in (("ULS", "F", (("lorry", 1.35), ("deck", 1.35))),
+                                       ("UP", "G", (("lorry", -1.5),))):
+                for key, items, value in (("members", "members", "force"),
+                                          ("reactions", "reactions", "force")):
+                    for i, got in enumerate(c[name][key]):
+                        for end, same, other in (("max", "max", "min"), ("min", "min", "max")):
+                            want = c[fixed][items][i][value]
+                            for case, factor in terms:
+                                part = moving[case][key][i]
+                                want += factor * part[same if factor > 0 else other]
+                            self.assertAlmostEqual(got[end], want, delta=1e-9 * 2000,
+                                                   msg=(name, key, i, end))
+                for i, got in enumerate(c[name]["nodes"]):
+                    for axis in ("ux", "uy"):
+                        want = c[fixed]["nodes"][i][axis]
+                        for case, factor in terms:
+                            part = moving[case]["nodes"][i]
+                            want += factor * part[axis + ("_max" if factor > 0 else "_min")]
+                        self.assertAlmostEqual(got[axis + "_max"], want, delta=1e-12)
+            hanger = c["ULS"]["members"][16]
+            lorry_only = f.json("--case", "dead=dead.txt", "--influence", "0-8", "--train",
+                                "lorry=60@0,140@5", "--combination",
+                                "U=1.35*dead+1.35*lorry")["combinations"]["U"]["members"][16]
+            # the heavy axle on node 1, the light one on node 2: placed by hand, solved directly
+            self.assertAlmostEqual(lorry_only["max"], 256.5, delta=1e-9)
+            self.assertEqual(lorry_only["max_at"],
+                             {"lorry": {"position": 10, "direction": "forward"}})
+            self.assertAlmostEqual(c["HAND"]["members"][16]["force"], 256.5, delta=1e-9)
+            self.assertGreater(hanger["max"], lorry_only["max"])
+            self.assertEqual(set(hanger["max_at"]), {"lorry", "deck"})
+
+    def test_two_moving_loads_are_said_once_to_be_conservative(self):
+        extra = {"dead.txt": read(os.path.join(EXAMPLES, BRIDGE, "dead.txt"))}
+        with Folder(BRIDGE, extra) as f:
+            common = ("--case", "dead=dead.txt", "--influence", "0-8", "--train",
+                      "lorry=60@0,140@5", "--lane", "deck=9")
+            both = f.report(*common, "--combination", "A=1.35*dead+1.35*lorry+1.35*deck",
+                            "--combination", "B=dead+lorry+deck").stdout
+            self.assertEqual(both.count("conservative"), 1)
+            one = f.report(*common, "--combination", "A=1.35*dead+1.35*lorry").stdout
+            self.assertNotIn("conservative", one)
+            self.assertIn("lorry 10 forward", one)
+
+
+class Envelopes(unittest.TestCase):
+    def test_default_and_named_envelopes(self):
+        extra = {"dead.txt": read(os.path.join(EXAMPLES, BRIDGE, "dead.txt"))}
+        with Folder(BRIDGE, extra) as f:
+            moving = ("--case", "dead=dead.txt", "--influence", "0-8", "--train",
+                      "lorry=60@0,140@5")
+            alone = f.json(*moving)
+            self.assertEqual(alone["envelope"]["over"], "cases")
+            self.assertEqual(alone["envelopes"]["envelope"]["over"], ["loads", "dead", "lorry"])
+            self.assertEqual(alone["envelope"]["members"][16]["max_by"], "lorry")
+            combined = f.json(*moving, "--combination", "ULS=1.35*dead+1.35*lorry",
+                              "--combination", "SLS=dead+lorry")
+            self.assertEqual(combined["envelopes"]["envelope"]["over"], ["ULS", "SLS"])
+            hanger = combined["envelope"]["members"][16]
+            self.assertAlmostEqual(hanger["max"], 256.5, delta=1e-9)
+            self.assertEqual(hanger["max_by"], "ULS")
+            os.remove(f.file("envelope.svg"))
+            named = f.json(*moving, "--combination", "ULS=1.35*dead+1.35*lorry",
+                           "--combination", "SLS=dead+lorry", "--envelope", "uls=ULS",
+                           "--envelope", "sls=SLS,dead")
+            self.assertNotIn("envelope", named)
+            self.assertEqual(list(named["envelopes"]), ["uls", "sls"])
+            self.assertEqual(named["envelopes"]["sls"]["over"], ["SLS", "dead"])
+            self.assertAlmostEqual(named["envelopes"]["sls"]["members"][16]["max"], 190,
+                                   delta=1e-9)
+            self.assertAlmostEqual(named["envelopes"]["uls"]["members"][16]["max"], 256.5,
+                                   delta=1e-9)
+            for name in ("uls", "sls"):
+                self.assertTrue(os.path.exists(f.file(name + ".svg")), name)
+            self.assertFalse(os.path.exists(f.file("envelope.svg")))
+            text = f.report(*moving, "--combination", "ULS=1.35*dead+1.35*lorry").stdout
+            table = text[text.index("Envelope over the combinations"):]
+            rows = {int(r.split()[0]): r.split() for r in table.split("\n")[2:31]}
+            self.assertEqual(rows[8][1:3], ["none", "-"])  # a top chord is never in tension
+            self.assertEqual(rows[16][1:4], ["256.5", "T", "ULS"])
+
+    def test_a_bearing_that_must_hold_down_gets_a_note(self):
+        with Folder(TRIANGLE, {"wind.txt": "2 0 10\n-1\n"}) as f:
+            doc = f.json("--case", "wind=wind.txt")
+            # moments about node 1: the pin at node 0 pulls down 10 × 3 / 4
+            self.assertEqual(len(doc["notes"]), 1, doc["notes"])
+            self.assertIn("node 0 in y must hold the truss down: its reaction is -7.5, downward,"
+                          " under wind", doc["notes"][0])
+            self.assertIn("node 0 in y must hold", f.report("--case", "wind=wind.txt").stdout)
+            self.assertEqual(f.json("--case", "wind=wind.txt", "--combination",
+                                    "U=loads+0.5*wind")["notes"][:1], doc["notes"][:1])
+            f.write("wind.txt", "2 1 -1\n-1\n")  # a weight: no bearing lifts
+            self.assertEqual(f.json("--case", "wind=wind.txt")["notes"], [])
+
+
 class Messages(unittest.TestCase):
     def test_errors(self):
-        with Folder(BRIDGE, {"bad.txt": "4 1 -140\n5 1 6O\n-1\n", "ok.txt": "4 1 -1\n-1\n"}) as f:
+        with Folder(BRIDGE, {"bad.txt": "4 1 -140\n5 1 6O\n-1\n", "ok.txt": "4 1 -1\n-1\n",
+                             "ok.svg": "4 1 -1\n-1\n"}) as f:
             table = (
                 (("--case", "v=bad.txt"), 1,
                  ['planetruss-report: bad.txt: load record 2: load value: "6O" is not a number']),
                 (("--case", "v=gone.txt"), 1, ["planetruss-report: gone.txt: cannot be opened"]),
                 (("--case", "v=ok.txt", "--combination", "U=1.35*v+1.5*snow"), 2,
-                 ["no case is named \"snow\"", "  U=1.35*v+1.5*snow", "               ^^^^"]),
+                 ["no case or moving load is named \"snow\"", "  U=1.35*v+1.5*snow",
+                  "               ^^^^"]),
+                (("--influence", "0-8", "--train", "lorry=60@0", "--combination", "U=lorri"), 2,
+                 ["no case or moving load is named \"lorri\"", "  U=lorri", "    ^^^^^"]),
+                (("--lane", "w=9"), 2, ["the lane needs a path"]),
+                (("--influence", "0-8", "--lane", "w=nan"), 2,
+                 ["--lane: the load per unit length is not a finite number", "  w=nan",
+                  "    ^^^"]),
+                (("--influence", "0-8", "--lane", "w=1e999"), 2, ["not a finite number"]),
+                (("--influence", "0-8", "--lane", "w"), 2, ["not NAME=W"]),
+                (("--envelope", "E=loads,nothing"), 2,
+                 ["no case, combination or moving load is named \"nothing\"",
+                  "  E=loads,nothing", "          ^^^^^^^"]),
+                (("--envelope", "E="), 2, ["a name expected"]),
+                (("--envelope", "E=loads,loads"), 2, ["\"loads\" is named twice"]),
+                (("--influence", "0-8", "--train", "60@0", "--train", "140@0"), 2,
+                 ["the name \"train\" is given twice"]),
+                (("--influence", "0-999999999"), 2,
+                 ["999999999 is above 99, the last path node a truss can have"]),
+                (("--influence", "0-8", "--influence-members", "0-999999999"), 2,
+                 ["999999999 is above 199, the last member a truss can have"]),
+                (("--influence", "0-99,0-99,0-99"), 2, ["lists more path nodes than a truss has"]),
+                (("--output", "report.png"), 2, ["the picture is an SVG file"]),
+                (("--case", "v=ok.svg", "--output", "ok.svg"), 2,
+                 ["is the file of case v, which the report reads"]),
+                (("--case", "ok=ok.svg"), 2,
+                 ["the picture of \"ok\", ok.svg, is the file of case ok, which the report reads"]),
                 (("--combination", "U=1.35*loads+"), 2,
                  ["a case name expected", "  U=1.35*loads+", "               ^"]),
                 (("--combination", "U=1.35 loads"), 2, ["* expected after the factor"]),
@@ -319,6 +626,7 @@ class Messages(unittest.TestCase):
                 (("--influence", "0-8", "--train", "60@2,140@5"), 2,
                  ["the first axle stands at 0"]),
             )
+            before = sorted(os.listdir(f.path))
             for args, status, parts in table:
                 with self.subTest(args=args):
                     run = f.report(*args)
@@ -326,6 +634,46 @@ class Messages(unittest.TestCase):
                     self.assertEqual(run.stdout, "")
                     for part in parts:
                         self.assertIn(part, run.stderr)
+                    if status == 2:  # nothing is written when the options are refused
+                        self.assertEqual(sorted(os.listdir(f.path)), before)
+            self.assertEqual(read(f.file("ok.svg")), "4 1 -1\n-1\n")
+
+    def test_work_is_bounded_by_the_truss(self):
+        """A path whose length overflows is refused, a train spaced far beyond the path costs
+        no more than one on it, and a loads file of one endless token fails at once."""
+        far = dict(TRIANGLE, **{"nodes.txt": "2\n0 0 0\n1 2e154 0\n2 2 3\n"})
+        with Folder(far) as f:
+            run = f.report("--influence", "0,1", "--train", "1@0")
+            self.assertEqual(run.returncode, 2)
+            self.assertIn('--influence: the path "0,1" is too long for double arithmetic',
+                          run.stderr)
+        with Folder(BRIDGE) as f:
+            for spacing in ("5", "1e9", "1e300"):
+                doc = f.json("--influence", "0-8", "--train", "t=60@0,140@" + spacing)
+                self.assertEqual(len(doc["moving"]["t"]["members"]), 29)
+            self.assertAlmostEqual(doc["moving"]["t"]["members"][16]["max"], 140, delta=1e-9)
+            os.remove(f.file("loads.txt"))
+            os.symlink("/dev/zero", f.file("loads.txt"))
+            run = f.report()
+            self.assertEqual(run.returncode, 1)
+            self.assertIn("(a token of more than 1024 characters) is not a whole number",
+                          run.stderr)
+
+    def test_a_load_given_twice_is_warned_and_the_later_used(self):
+        with Folder(BRIDGE, {"twice.txt": "4 1 -1\n4 0 2\n4 1 -3\n-1\n"}) as f:
+            run = f.report("--json", "--case", "t=twice.txt")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            said = ("twice.txt: load record 3: the load -3 on node 4 in y replaces the load -1 "
+                    "of load record 1 on the same node and direction")
+            self.assertIn("planetruss-report: warning: " + said, run.stderr)
+            case = json.loads(run.stdout)["cases"]["t"]
+            self.assertEqual(case["warnings"], [said])
+            self.assertAlmostEqual(case["reactions"][1]["force"] + case["reactions"][2]["force"],
+                                   3, delta=1e-9)
+            f.write("loads.txt", "4 1 -1\n4 1 -3\n-1\n")
+            run = f.report()
+            self.assertIn("planetruss-report: warning: loads.txt: load record 2: the load -3 on "
+                          "node 4 in y replaces the load -1 of load record 1", run.stderr)
 
     def test_case_warnings_name_the_file(self):
         with Folder(BRIDGE, {"w.txt": "4 1 -1\n0 1 5\n-1\n3\n"}) as f:
@@ -389,12 +737,16 @@ class Tables(unittest.TestCase):
          ("length (m)", "EA (kN)", "force (kN)", "elongation (m)"), ()),
         ("node x (m) y (m) ux (m) uy (m) restrained", ("x (m)", "uy (m)"), ()),
         ("node direction force (kN)", ("force (kN)",), ()),
-        ("member max by min by", ("max", "min"), ("by",)),
+        ("member largest tension by largest compression by", ("tension", "compression"),
+         ("by",)),
         ("node direction max by min by", ("max", "min"), ("by",)),
         ("node largest by", ("largest",), ("by",)),
         ("member max at node (along) min at node (along)", ("max", "node", "min"), ()),
         ("member largest tension where largest compression where",
          ("tension", "compression"), ("where",)),
+        ("node direction max reaction (kN) where min where", ("(kN)", "min"), ("where",)),
+        ("node ux max (m) ux min uy max uy min", ("(m)", "ux min", "uy max", "uy min"), ()),
+        ("member max (kN) where min where", ("(kN)", "min"), ("where",)),
     )
 
     def test_headings_stand_over_their_columns_at_any_digits(self):
@@ -403,7 +755,8 @@ class Tables(unittest.TestCase):
             for digits in ("4", "17"):
                 run = f.report("--units", "kN,m", "--digits", digits, "--case", "dead=dead.txt",
                                "--combination", "ULS=1.35*dead+1.35*loads",
-                               "--influence", "0-8", "--train", "60@0,140@5")
+                               "--combination", "ULS2=1.35*dead+1.35*train+1.35*lane",
+                               "--influence", "0-8", "--train", "60@0,140@5", "--lane", "lane=9")
                 self.assertEqual(run.returncode, 0, run.stderr)
                 lines = run.stdout.split("\n")
                 for words, right, left in self.HEADINGS:
@@ -435,22 +788,75 @@ class Tables(unittest.TestCase):
 
 
 class Pictures(unittest.TestCase):
+    def test_envelope_picture_carries_both_values(self):
+        """A reversing member's label gives its tension and its compression with what governs
+        each, as the text envelope does; it is dashed; 0 only where both are 0."""
+        with Folder(BRIDGE, {name: read(os.path.join(EXAMPLES, BRIDGE, name))
+                             for name in ("dead.txt", "vehicle.txt")}) as f:
+            # Without combinations the envelope is over the cases and the train, which
+            # reverses the diagonals and verticals that the dead load stretches.
+            options = ("--case", "dead=dead.txt", "--case", "vehicle=vehicle.txt",
+                       "--influence", "0-8", "--train", "60@0,140@5")
+            doc = f.json(*options)
+            svg = ET.parse(f.file("envelope.svg")).getroot()
+            ns = {"s": "http://www.w3.org/2000/svg"}
+            labels = {int(t.get("data-member")): t for t in
+                      svg.iterfind(".//s:text[@class='force']", ns)}
+            dashed = {int(l.get("data-member")) for l in
+                      svg.iterfind(".//s:line[@class='reverses']", ns)}
+            largest = max(max(m["max"], -m["min"]) for m in doc["envelope"]["members"])
+            reversing = 0
+            for m in doc["envelope"]["members"]:
+                t = labels[m["member"]]
+                parts, by = [], []
+                for value, name, mark in ((m["max"], m["max_by"], "T"),  # tension first
+                                          (-m["min"], m["min_by"], "C")):
+                    if value > 1e-9 * largest:
+                        parts.append("%s %s %s" % (("%.4g" % value), mark, name))
+                        by.append(name)
+                self.assertEqual(t.text, " / ".join(parts) or "0", m)
+                self.assertEqual(t.get("data-by"), " / ".join(by))
+                self.assertEqual(m["member"] in dashed, len(parts) == 2)
+                reversing += len(parts) == 2
+            self.assertGreaterEqual(reversing, 4)  # the diagonals and verticals the train reverses
+            self.assertIn("reverses", "".join(svg.itertext()))
+
     def test_influence_picture(self):
         with Folder(BRIDGE) as f:
             self.assertEqual(f.report("--influence", "0-8").returncode, 0)
             svg = ET.parse(f.file("influence.svg")).getroot()
             ns = {"s": "http://www.w3.org/2000/svg"}
             drawn = [g.get("data-member") for g in svg.iterfind(".//s:g[@class='influence']", ns)]
-            self.assertEqual(drawn, ["3", "4", "9", "10", "11", "12"])  # the six largest lines
+            # The largest chord, diagonal (the end post) and vertical, then the largest others.
+            # Chords 3, 4, 9 and 12 all peak at 1.875: the lower numbers go first, whatever
+            # the rounding of their sections' EA.
+            self.assertEqual(drawn, ["10", "14", "16", "11", "3", "4"])
+            self.assertLessEqual(float(svg.get("height")[:-2]), 257)
+            path = [str(n) for n in range(9)]
+            doc = f.json("--influence", "0-8")
+            ordinates = {m["member"]: m["ordinates"] for m in doc["influence"]["members"]}
+            for g in svg.iterfind(".//s:g[@class='influence']", ns):
+                member = int(g.get("data-member"))
+                texts = [t for t in g.iterfind("s:text[@class='ordinate']", ns)]
+                # an ordinate at every path node, as the text report gives it to 4 digits
+                self.assertEqual([t.get("data-node") for t in texts], path)
+                for t, v in zip(texts, ordinates[member]):
+                    self.assertAlmostEqual(float(t.text), v, delta=abs(v) * 1e-3 + 1e-12)
+                self.assertEqual(len(g.findall("s:g[@class='key']", ns)), 1)
+                self.assertEqual(len(g.findall("s:g[@class='ordinate-axis']", ns)), 1)
             self.assertTrue(svg.get("width").endswith("mm"))
             self.assertEqual(f.report("--influence", "0-8", "--influence-members",
                                       "17,25").returncode, 0)
             svg = ET.parse(f.file("influence.svg")).getroot()
             strips = list(svg.iterfind(".//s:g[@class='influence']", ns))
             self.assertEqual([g.get("data-member") for g in strips], ["17", "25"])
-            for g in strips:  # both lines change sign: both areas are there
+            for g in strips:  # both lines change sign: both areas are there, and a crossing
                 self.assertEqual(len(g.findall("s:polygon[@class='positive']", ns)), 1)
-                self.assertEqual(len(g.findall("s:polygon[@class='negative']", ns)), 1)
+                negative = g.findall("s:polygon[@class='negative']", ns)
+                self.assertEqual(len(negative), 1)
+                self.assertEqual(negative[0].get("fill"), "url(#hatch)")  # greyscale tells
+                self.assertGreaterEqual(len(g.findall("s:circle[@class='zero-crossing']", ns)),
+                                        1)
                 self.assertTrue(any(t.text.startswith("member ")
                                     for t in g.iterfind("s:text", ns)))
             # the smallest text at the print size is at least 5 pt

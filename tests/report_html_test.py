@@ -130,6 +130,18 @@ def contents(path):
         return f.read()
 
 
+def with_pages(folder, files):
+    """Each picture file followed by its further pages, NAME-2.svg and on, as written."""
+    pages = []
+    for file in files:
+        pages.append(file)
+        stem, k = file[:-len(".svg")], 2
+        while os.path.isfile(os.path.join(folder, "%s-%d.svg" % (stem, k))):
+            pages.append("%s-%d.svg" % (stem, k))
+            k += 1
+    return pages
+
+
 def squeezed(text):
     return re.sub(r"\s+", "", text)
 
@@ -147,8 +159,8 @@ class Contents(unittest.TestCase):
                 self.assertEqual(read.lines(), [line for line in text.split("\n") if line])
                 self.assertEqual(read.tags.get("table"), text_tables(text))
                 self.assertEqual(read.tags.get("thead"), text_tables(text))
-                self.assertEqual(read.captions(), text_pictures(text))
-                self.assertEqual(read.tags.get("svg"), len(text_pictures(text)))
+                self.assertEqual(read.captions(), with_pages(f.path, text_pictures(text)))
+                self.assertEqual(read.tags.get("svg"), len(read.captions()))
                 self.assertEqual([b[0] for b in read.blocks if b[2] == text.split("\n")[0]],
                                  ["h1"])
 
@@ -156,8 +168,14 @@ class Contents(unittest.TestCase):
         with Folder("road-bridge") as f:
             text, document = f.document(*BRIDGE_STUDY)
             inline = re.findall(r"<figure>\n(<svg.*?</svg>)\n<figcaption>([^<]*)", document, re.S)
-            self.assertEqual([file for _, file in inline], text_pictures(text))
+            self.assertEqual([file for _, file in inline], with_pages(f.path, text_pictures(text)))
+            self.assertEqual(sorted(file for _, file in inline),
+                             sorted(n for n in os.listdir(f.path) if n.endswith(".svg")))
             for svg, file in inline:
+                # each picture's references lead to its own ids
+                ids = set(re.findall(r' id="([^"]*)"', svg))
+                self.assertLessEqual(set(re.findall(r'(?:url\(#|href="#)([^)"]*)', svg)), ids)
+                svg = re.sub(r'( id="|url\(#|href="#)p\d+-', r"\1", svg)
                 drawn = ET.fromstring(svg.replace("<svg ", '<svg xmlns="%s" ' % SVG[1:-1], 1))
                 with open(f.file(file), "rb") as written:
                     on_disk = ET.fromstring(written.read())
@@ -213,7 +231,7 @@ class Options(unittest.TestCase):
                               ("supports.txt", "supports.txt"),
                               ("MemberTensions.txt", "MemberTensions.txt"),
                               ("structure.dxf", "structure.dxf"),
-                              ("dead.txt", 'the case "dead"'), ("./sub/../vehicle.txt", "vehicle"),
+                              ("dead.txt", "case dead"), ("./sub/../vehicle.txt", "vehicle"),
                               ("no-such-folder/doc.html", "does not exist"),
                               ("report.svg", "picture"), ("dead.svg", "picture"), ("", "file name")):
                 with self.subTest(html):
@@ -315,11 +333,12 @@ class Printed(unittest.TestCase):
                     self.assertIn(squeezed(line), printed, name)
 
     def test_browser_reads_every_table_and_picture(self):
-        for name, (text, _, _, dom) in self.printed.items():
+        for name, (text, document, _, dom) in self.printed.items():
             self.assertEqual(dom.count("<table"), text_tables(text), name)
             self.assertEqual(dom.count("<thead"), text_tables(text), name)
-            self.assertEqual(dom.count("<svg"), len(text_pictures(text)), name)
-            self.assertEqual(dom.count("<figcaption>"), len(text_pictures(text)), name)
+            self.assertEqual(dom.count("<svg"), len(Reader(document).captions()), name)
+            self.assertEqual(dom.count("<figcaption>"), len(Reader(document).captions()), name)
+            self.assertGreaterEqual(dom.count("<svg"), len(text_pictures(text)), name)
 
     def test_headings_repeat_and_pictures_stay_whole(self):
         text, document, pdf, _ = self.printed["long"]

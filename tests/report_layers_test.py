@@ -19,8 +19,10 @@ ALLOWED = {
     "picture": {"src", "core", "picture"},
     "program": {"src", "core", "study", "design", "picture", "program"},
 }
-FACES = {"study": "study.h", "design": "design.h", "picture": "picture.h"}
-PROGRAM = {"main.cpp", "options.cpp", "options.h", "run_study.cpp", "run_study.h"}
+FACES = {"study": {"study.h"}, "design": {"design.h", "sizing.h", "units.h", "stability.h"}, "picture": {"picture.h"}}
+PROGRAM = {"main.cpp", "options.cpp", "options.h", "run_study.cpp", "run_study.h",
+           "design_report.cpp", "design_report.h", "design_picture.cpp", "stability_report.cpp",
+           "stability_report.h", "sizing_report.cpp", "sizing_report.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -71,7 +73,7 @@ def faults(root):
                 said.append(f"{relative} includes {target} of the report")
             elif mine != "src" and theirs not in ALLOWED[mine]:
                 said.append(f"{relative} ({mine}) includes {target} ({theirs})")
-            elif theirs in FACES and mine != theirs and name != FACES[theirs]:
+            elif theirs in FACES and mine != theirs and name not in FACES[theirs]:
                 said.append(f"{relative} includes {target}, not the face of {theirs}")
     state = {}
 

@@ -58,6 +58,19 @@ def pratt(panels):
                  supports)
 
 
+def warren(panels):
+    """A Warren girder of equilateral panels 2 m long, a load at every inner bottom node."""
+    bottom = [(2.0 * i, 0.0) for i in range(panels + 1)]
+    top = [(2.0 * i + 1, 3 ** 0.5) for i in range(panels)]
+    nodes = bottom + top
+    members = [(i, i + 1, 20000.0) for i in range(panels)]
+    members += [(panels + 1 + i, panels + 2 + i, 20000.0) for i in range(panels - 1)]
+    for i in range(panels):
+        members += [(i, panels + 1 + i, 20000.0), (panels + 1 + i, i + 1, 20000.0)]
+    loads = [(i, 1, -0.05) for i in range(1, panels)]
+    return truss(nodes, members, loads, [(0, 0), (0, 1), (panels, 1)])
+
+
 def tower(storeys):
     """A braced tower 1 wide and `storeys` high, pinned at its feet, under wind at every
     storey and its own weight at the top."""
@@ -193,7 +206,9 @@ def governing_labelled(name, d):
 
 def labels_readable(name, d):
     for member, text in d.force_labels().items():
-        check(re.fullmatch(r"0|\d+(\.\d+)?(e-?\d+)? [TC]", text),
+        # An envelope's label names what governs each of its two values.
+        force = r"\d+(\.\d+)?(e-?\d+)? [TC]"
+        check(re.fullmatch(r"0|%s|%s \w+( / %s \w+)?" % (force, force, force), text),
               "%s: member %d's label %r is a magnitude marked T or C, or 0" % (name, member, text))
     values = [t for t in d.force_labels().values()]
     values += ["".join(e.itertext()) for e in d.root.iter(SVG + "text")
@@ -290,10 +305,21 @@ def nothing_left_out(name, d):
           "%s: nothing is said to be left out" % name)
 
 
-def print_size(name, d):
+def page_size(paper):
+    """The text area of the paper --page names: less 15 mm each side, 20 mm top and bottom."""
+    width, height = {"A4": (210, 297), "A3": (297, 420), "letter": (215.9, 279.4)}[paper[0]]
+    if paper[1] == "landscape":
+        width, height = height, width
+    return width - 30, height - 40
+
+
+def print_size(name, d, paper=("A4", "portrait")):
     width, height = (float(d.root.get(k)[:-2]) for k in ("width", "height"))
-    check(d.root.get("width").endswith("mm") and 160 <= width <= 400 and height <= 277,
-          "%s: printed at %s x %s, within 160-400 mm x 277 mm" % (name, width, height))
+    most_width, most_height = page_size(paper)
+    check(d.root.get("width").endswith("mm") and width == most_width and
+          height <= most_height + 1e-9,
+          "%s: printed at %s x %s, across the text area %s x %s mm" % (
+              name, width, height, most_width, most_height))
     smallest = min(float(e.get("font-size")) for e in d.root.iter() if e.get("font-size"))
     check(smallest * d.mm_per_unit() >= 5 * POINT_MM - 1e-9,
           "%s: smallest text %.2f pt, at least 5 pt" % (name, smallest * d.mm_per_unit() / POINT_MM))
@@ -331,6 +357,17 @@ def brace_is_zero(name, d):
     check(d.members()[1].get("class") == "zero", "%s: member 1 at 1.4e-5 of the largest force "
           "is drawn as zero" % name)
     check(d.members()[0].get("class") == "compression", "%s: member 0 is in compression" % name)
+
+
+def every_force_labelled(name, d):
+    missing = sorted(set(range(len(d.doc["members"]))) - set(d.force_labels()))
+    check(not missing, "%s: members without a force label: %s" % (name, missing))
+
+
+def on_page(paper):
+    def fits(name, d):
+        print_size(name, d, paper)
+    return fits
 
 
 def tall(name, d):
@@ -436,9 +473,14 @@ def cases():
     table += [
         ("warren-bridge colours", example("warren-bridge"), (), (colours_and_greys,)),
         ("howe-roof colours", example("howe-roof"), (), (colours_and_greys,)),
-        ("48-panel bridge", pratt(48), (), ALL + (governing_labelled, overlay_close, wide,
+        ("48-panel bridge", pratt(48), (), ALL + (governing_labelled, overlay_close,
                                                   strips_close)),
-        ("40-panel bridge", pratt(40), (), ALL + (governing_labelled, wide)),
+        ("40-panel bridge", pratt(40), (), ALL + (governing_labelled, every_force_labelled)),
+        ("49-panel Warren", warren(49), (), ALL + (governing_labelled, every_force_labelled)),
+        ("40-panel bridge on A3 landscape", pratt(40), ("--page", "A3,landscape"),
+         ALL[:1] + ALL[2:] + (on_page(("A3", "landscape")), every_force_labelled)),
+        ("road bridge on letter", example("road-bridge"), ("--page", "letter"),
+         ALL[:1] + ALL[2:] + (on_page(("letter", "portrait")), governing_labelled)),
         ("1:20 tower", tower(20), (), ALL + (governing_labelled, overlay_close, tall)),
         ("1:40 tower", tower(40), (), ALL + (governing_labelled, tall)),
         ("crowded after a shrink", CROWDED_AFTER_SHRINK, (), ALL + (governing_labelled,)),
@@ -528,6 +570,24 @@ def output_refusals(report_bin):
         shutil.rmtree(elsewhere)
 
 
+def page_refusals(report_bin):
+    """A --page that names no paper, or no orientation, is bad usage and writes nothing."""
+    folder = tempfile.mkdtemp(prefix="planetruss-report-picture-")
+    try:
+        for name, text in TRIANGLE.items():
+            with open(os.path.join(folder, name), "w") as out:
+                out.write(text)
+        for page in ("A5", "a4", "A4,upright", "A4,", "letter,portrait,landscape", ""):
+            run = subprocess.run([report_bin, "--page", page, folder], capture_output=True,
+                                 text=True)
+            check(run.returncode == 2 and "--page" in run.stderr and run.stdout == "",
+                  "--page %r is refused with status 2: %d %r" % (page, run.returncode,
+                                                                 run.stderr))
+        check(sorted(os.listdir(folder)) == sorted(INPUTS), "a bad --page writes nothing")
+    finally:
+        shutil.rmtree(folder)
+
+
 def main():
     global EXAMPLES
     if len(sys.argv) != 3:
@@ -549,6 +609,7 @@ def main():
 
     units_everywhere(report_bin)
     output_refusals(report_bin)
+    page_refusals(report_bin)
     print("%d failures" % len(failures))
     if failures:
         return 1

@@ -280,6 +280,29 @@ def on_line(y2="4.000000000000001", y4="4"):
     }
 
 
+def stiff_chord_pratt(angle, ratio):
+    """A 16-panel Pratt girder, 1 deep, pinned at both ends, its chords `ratio` times stiffer
+    than its web, turned `angle` degrees, with a unit weight on every inner bottom node."""
+    panels, web = 16, 2e5
+    nodes = [(i, 0.0) for i in range(panels + 1)] + [(i, 1.0) for i in range(1, panels)]
+    top = lambda i: panels + i  # noqa: E731
+    bars = [(i, i + 1, ratio * web) for i in range(panels)]
+    bars += [(top(i), top(i + 1), ratio * web) for i in range(1, panels - 1)]
+    bars += [(0, top(1), ratio * web), (top(panels - 1), panels, ratio * web)]
+    bars += [(i, top(i), web) for i in range(1, panels)]
+    bars += [(top(i), i + 1, web) for i in range(1, panels // 2)]
+    bars += [(i, top(i + 1), web) for i in range(panels // 2, panels - 1)]
+    c, s = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+    return {
+        "nodes.txt": "%d\n" % (len(nodes) - 1) + "".join(
+            "%d %r %r\n" % (k, x * c - y * s, x * s + y * c) for k, (x, y) in enumerate(nodes)),
+        "members.txt": "%d\n" % (len(bars) - 1) + "".join(
+            "%d %d %d %r\n" % (k, a, b, ea) for k, (a, b, ea) in enumerate(bars)),
+        "loads.txt": "".join("%d 1 -1\n" % i for i in range(1, panels)) + "-1\n",
+        "supports.txt": "0 0\n0 1\n%d 0\n%d 1\n-1\n" % (panels, panels),
+    }
+
+
 class Honesty(unittest.TestCase):
     """The report's own equilibrium check: a result it cannot balance is a warning and exit 3,
     beside a sound twin that stays silent and exits 0."""
@@ -316,6 +339,28 @@ class Honesty(unittest.TestCase):
                                    1e-6 * e["largest_load"])
                 for figure in (e["sum_x"], e["sum_y"], e["largest_residual"]):
                     self.assertIn("%g" % figure, message)
+
+    def test_one_verdict_at_every_angle(self):
+        """The balance allows the rounding the solve is entitled to: chords 1e8 times stiffer
+        than the web keep a residual above a millionth of the load when turned, yet within
+        the condition number times the unit roundoff; 1e9 times is nearly singular at every
+        angle."""
+        residuals = []
+        for ratio, status in ((1e8, 0), (1e9, 3)):
+            for angle in (0, 17, 45, 63, 90):
+                with self.subTest(ratio=ratio, angle=angle), \
+                        Folder(stiff_chord_pratt(angle, ratio)) as f:
+                    doc = f.json(status=status)
+                    if status == 0:
+                        self.assertEqual(doc["warnings"], [])
+                        e = doc["equilibrium"]
+                        residuals.append(e["largest_residual"] / e["largest_load"])
+                    else:
+                        self.assertIn("nearly singular", doc["warnings"][0])
+                    planetruss = subprocess.run([PLANETRUSS], cwd=f.path, capture_output=True,
+                                                text=True)
+                    self.assertEqual(planetruss.stderr == "", status == 0)
+        self.assertGreater(max(residuals), 1e-6)
 
     def test_planetruss_keeps_its_exit_status(self):
         with Folder(SWAY) as f:

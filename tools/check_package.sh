@@ -27,7 +27,8 @@ echo "$contents"
 doc=./usr/share/doc/planetruss
 for path in ./usr/bin/planetruss ./usr/bin/planetruss-report \
   ./usr/share/man/man1/planetruss.1.gz ./usr/share/man/man1/planetruss-report.1.gz \
-  $doc/README.md $doc/changelog.gz $doc/copyright; do
+  $doc/README.md $doc/changelog.gz $doc/copyright \
+  ./usr/share/planetruss/catalogues/chs.txt ./usr/share/planetruss/catalogues/shs.txt; do
   grep -q " $path\$" <<<"$contents" || { echo "the package lacks $path" >&2; exit 1; }
 done
 for shipped in $(git ls-files examples); do

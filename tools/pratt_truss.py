@@ -4,7 +4,7 @@
 Usage: pratt_truss.py PANELS [FOLDER]
 
 PANELS panels of 2 m, 3 m deep, steel bars of EA = 2000 MN, 0.05 MN at every inner bottom
-node and a vehicle of 0.3 MN replacing it a third of the way along; units MN and m. The end panels and the middle panel are cross-braced. With 49 panels the
+node but one a third of the way along, which carries a vehicle of 0.3 MN; units MN and m. The end panels and the middle panel are cross-braced. With 49 panels the
 truss has 100 nodes and 200 members, the most the program takes.
 """
 import sys
@@ -36,9 +36,8 @@ def pratt(panels):
             bars.append((bottom(c), top(c + 1)))
         else:
             bars.append((top(c), bottom(c + 1)))
-    loads = [(bottom(c), 1, -0.05) for c in range(1, panels)]
     # A heavy vehicle off mid-span, so that no panel is free of shear.
-    loads.append((bottom(panels // 3), 1, -0.3))
+    loads = [(bottom(c), 1, -0.3 if c == panels // 3 else -0.05) for c in range(1, panels)]
     supports = [(bottom(0), 0), (bottom(0), 1), (bottom(panels), 1)]
     return nodes, bars, loads, supports
 

@@ -152,29 +152,42 @@ void Scene::Take(const Box& b, int member, bool faint_)
         }
 }
 
-bool Scene::Free(const Box& b, int own, bool clearOfBars) const
+namespace {
+
+Scene::Clear Next(Scene::Clear c) { return static_cast<Scene::Clear>(static_cast<int>(c) + 1); }
+
+} // namespace
+
+Scene::Clear Scene::Clearance(const Box& b, int own, Clear stop) const
 {
     const Pt e = HalfSize(b);
     if (b.c.x - e.x < 2 || b.c.x + e.x > width - 2 || b.c.y - e.y < 2 || b.c.y + e.y > height - 2)
-        return false;
+        return Clear::Not;
     // Whether anything is in the way does not depend on how often it is looked at: a thing in
-    // several cells is simply tested again, and the first in the way ends the search.
+    // several cells is simply tested again, and the first thing that is not a bar ends the search.
     const auto cell = [](double v, int count) {
         return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
     };
     const int c0 = cell(b.c.x - e.x, columns), c1 = cell(b.c.x + e.x, columns);
     const int r0 = cell(b.c.y - e.y, rows), r1 = cell(b.c.y + e.y, rows);
+    Clear clear = Clear::OfBars;
     for (int r = r0; r <= r1; r++)
         for (int c = c0; c <= c1; c++)
             for (int l = heads[static_cast<size_t>(r) * static_cast<size_t>(columns) +
                                static_cast<size_t>(c)];
                  l >= 0; l = links[static_cast<size_t>(l)].next) {
                 const Item& item = items[static_cast<size_t>(links[static_cast<size_t>(l)].item)];
-                if ((item.owner == -1 || (clearOfBars && item.owner != own)) &&
-                    Overlap(b, e, item.box, item.half))
-                    return false;
+                const Clear worse = item.owner == -1    ? Clear::Not
+                                    : item.owner == own ? Clear::OfBars
+                                    : item.faint        ? Clear::OfMembers
+                                                        : Clear::OfOthers;
+                if (worse > clear && Overlap(b, e, item.box, item.half)) {
+                    clear = worse;
+                    if (clear >= stop)
+                        return clear;
+                }
             }
-    return true;
+    return clear;
 }
 
 int Scene::Hits(const Box& b, const std::vector<int>& own) const
@@ -190,16 +203,22 @@ int Scene::Hits(const Box& b, const std::vector<int>& own) const
     return hits;
 }
 
-int Scene::FirstFree(const std::vector<Box>& candidates, int own, bool strict) const
+int Scene::FirstFree(const std::vector<Box>& candidates, int own, Clear worst) const
 {
-    for (const bool clearOfBars : {true, false}) {
-        if (!clearOfBars && strict)
-            break;
-        for (size_t i = 0; i < candidates.size(); i++)
-            if (Free(candidates[i], own, clearOfBars))
-                return static_cast<int>(i);
+    // Each candidate is looked at once, and only until it is no clearer than the best so far:
+    // the first of the clearest kind wins.
+    int best = -1;
+    Clear bestClear = Clear::Not;
+    for (size_t i = 0; i < candidates.size(); i++) {
+        const Clear clear = Clearance(candidates[i], own, std::min(bestClear, Next(worst)));
+        if (clear <= worst && clear < bestClear) {
+            best = static_cast<int>(i);
+            bestClear = clear;
+            if (clear == Clear::OfBars)
+                break;
+        }
     }
-    return -1;
+    return best;
 }
 
 std::vector<double> Scene::Extent() const

@@ -60,17 +60,22 @@ public:
     // not in the way of arrows.
     void Take(const Box& b, int member = -1, bool faint = false);
 
-    // Inside the picture and clear of everything but bars; with `clearOfBars`, clear of every
-    // bar but those of member `own` too.
-    bool Free(const Box& b, int own, bool clearOfBars) const;
+    // How clear a place is, best first: of every bar but member `own`'s, the deflected shape's
+    // included; of every member's bar but its own; of everything but the bars; or not at all
+    // (something else is in the way, or it is outside the picture).
+    enum class Clear { OfBars, OfMembers, OfOthers, Not };
+
+    // Found only as far as `stop`: anything as bad or worse is `stop` or worse.
+    Clear Clearance(const Box& b, int own, Clear stop = Clear::Not) const;
 
     // How many things a rectangle overlaps, bars of the members in `own` and faint bars not
     // counted: how much it is in the way.
     int Hits(const Box& b, const std::vector<int>& own) const;
 
-    // The first candidate clear of the members but `own`, else, unless `strict`, the first clear
-    // of everything but the members; -1 where none is free.
-    int FirstFree(const std::vector<Box>& candidates, int own, bool strict = false) const;
+    // The first candidate clear of the members and the deflected shape but `own`, else the first
+    // clear of the members but `own`, else the first clear of everything but the members, as
+    // far as `worst` allows; -1 where none is free.
+    int FirstFree(const std::vector<Box>& candidates, int own, Clear worst = Clear::OfOthers) const;
 
     // The left, top, right and bottom of everything taken: all 0 when nothing is.
     std::vector<double> Extent() const;

@@ -8,6 +8,7 @@
 #include "texts.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -15,14 +16,17 @@ namespace {
 
 // Sizes in user units of the viewBox, ten to the millimetre of the print.
 constexpr double PerMm = 10;
-constexpr double WideWidths[] = {2400, 3200, 4000};   // tried in turn when labels do not fit
-constexpr double MostWidth = 4000, MostHeight = 2770; // A3 landscape within its margins
-constexpr int MostStrips = 6;
+constexpr int MostStrips = 12;
 constexpr double SideMargin = 220, StripMargin = 240; // room for arrows, supports and labels
-constexpr double CutReach = 50;             // how far a cut mark reaches above and below the truss
-constexpr double StripGap = 30;             // between what one strip and the next take, once drawn
+constexpr double StripRoom = 150; // what most strips take of that, above and below, once closed up
+constexpr double CutReach = 50;   // how far a cut mark reaches above and below the truss
+constexpr double StripGap = 30;   // between what one strip and the next take, once drawn
 constexpr double LongestMedianMember = 600; // a tiny truss is drawn no larger
 constexpr double SupportLargest = 70;       // a support's size at the most
+
+// The page's text area in user units: every picture fits it.
+double PageWidth(const Drawing& d) { return d.picture.page.width * PerMm; }
+double PageHeight(const Drawing& d) { return d.picture.page.height * PerMm; }
 
 // The median length of the members in the model's units.
 double MedianLength(const Drawing& d)
@@ -46,7 +50,7 @@ double Scale(const Drawing& d, double widest, double median, double legend)
     if (widest > 0)
         scale = std::min(scale, (d.plan.width - 2 * SideMargin) / widest);
     if (depth > 0)
-        scale = std::min(scale, (MostHeight - HeaderHeight(d) - legend - k * 2 * StripMargin) /
+        scale = std::min(scale, (PageHeight(d) - HeaderHeight(d) - legend - k * 2 * StripRoom) /
                                     (k * depth));
     if (median > 0)
         scale = std::min(scale, LongestMedianMember / median);
@@ -125,7 +129,9 @@ void PlaceMembers(Drawing& d)
 // supports, where every strip, node and member goes; and clears what an earlier layout drew.
 void Arrange(Drawing& d)
 {
-    const std::vector<double> cuts = Cuts(d.r, d.model, d.plan.strips);
+    if (d.cuts.size() != static_cast<size_t>(d.plan.strips) + 1)
+        d.cuts = Cuts(d.r, d.model, d.plan.strips); // laid out again and again for one plan
+    const std::vector<double>& cuts = d.cuts;
     double widest = 0;
     for (size_t i = 0; i + 1 < cuts.size(); i++)
         widest = std::max(widest, cuts[i + 1] - cuts[i]);
@@ -179,40 +185,62 @@ void DrawCuts(Drawing& d)
         }
 }
 
-// The print widths and strip counts tried, in order, until the governing labels fit.
-std::vector<Plan> Plans()
+// The strip counts tried, in order, until the governing labels fit, each across the page.
+std::vector<Plan> Plans(const Drawing& d)
 {
-    std::vector<Plan> plans{{NarrowWidth, 1}};
-    for (const double width : WideWidths)
-        plans.push_back({width, 1});
-    for (int strips = 2; strips <= MostStrips; strips++)
-        plans.push_back({MostWidth, strips});
+    std::vector<Plan> plans;
+    for (int strips = 1; strips <= MostStrips; strips++)
+        plans.push_back({PageWidth(d), strips});
     return plans;
 }
 
-// Sketches each plan in turn, which places everything but writes no SVG, and keeps the first
-// whose governing labels fit; else the one that draws the truss largest (the first of equals),
-// with them wherever they go. True when they fit.
-bool ChoosePlan(Drawing& d)
+// Sketches the plan: whether its governing labels fit, and how many other forces find no room
+// beside their members, counted up to `limit`.
+bool Sketch(Drawing& d, Plan plan, int limit, int& leftOut)
 {
-    d.plansOnly = true;
+    d.plan = plan;
+    d.forcesLeftOut = limit;
+    const bool fits = Draw(d, false);
+    leftOut = d.forcesLeftOut;
+    return fits;
+}
+
+// The plans worth sketching, in order: each draws the truss notably larger than the one before,
+// up to where the page's height limits it (more strips then only draw it smaller).
+std::vector<Plan> LargerPlans(Drawing& d)
+{
+    std::vector<Plan> larger;
     double lastScale = 0;
-    Plan largest = d.plan;
-    bool fits = false;
-    for (const Plan plan : Plans()) {
+    for (const Plan plan : Plans(d)) {
         d.plan = plan;
         Arrange(d);
-        if (d.scale <= lastScale * 1.05)
-            continue; // no larger than a plan that did not fit
-        lastScale = d.scale;
-        largest = plan;
-        if (Draw(d, false)) {
-            fits = true;
+        if (d.scale < lastScale)
             break;
+        if (d.scale > lastScale * 1.05) {
+            larger.push_back(plan);
+            lastScale = d.scale;
         }
     }
-    d.plan = largest;
-    d.plansOnly = false;
+    return larger;
+}
+
+// Chooses the plan, sketching as few as it can: the one that draws the truss largest, or, where
+// it gives every force's label room beside its member, the first of the plans before it that
+// still does. True when the governing labels fit.
+bool ChoosePlan(Drawing& d)
+{
+    d.plansOnly = d.everyForce = true;
+    std::vector<Plan> plans = LargerPlans(d);
+    if (plans.empty())
+        plans.push_back(Plans(d).front());
+    size_t chosen = plans.size() - 1;
+    int leftOut = 0;
+    bool fits = Sketch(d, plans[chosen], INT_MAX, leftOut);
+    if (fits && leftOut == 0)
+        while (chosen > 0 && Sketch(d, plans[chosen - 1], 1, leftOut) && leftOut == 0)
+            chosen--;
+    d.plan = plans[chosen];
+    d.plansOnly = d.everyForce = false;
     return fits;
 }
 
@@ -263,6 +291,15 @@ void CloseUpStrips(Drawing& d)
     }
 }
 
+// The height of the picture as drawn, once the margins kept for what is not there are cut off:
+// the header, what the strips take, and the legend.
+double DrawnHeight(const Drawing& d)
+{
+    const std::vector<double> extent = d.scene.Extent();
+    return HeaderHeight(d) + 20 + (std::min(d.legendTop, extent[3] + 20) - extent[1]) +
+           LegendHeight(d);
+}
+
 } // namespace
 
 std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style,
@@ -275,11 +312,21 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
     // Every drawing before the last one only finds where things go, and writes nothing.
     d.svg.sketch = d.labels.sketch = true;
     bool fits = ChoosePlan(d);
-    DrawWithinSides(d, fits);
-    CloseUpStrips(d);
-    d.svg.sketch = d.labels.sketch = false;
-    DrawAll(d, fits);
-    DrawCuts(d);
+    for (int tries = 0;; tries++) {
+        d.raise.clear(); // the strips are laid out apart again, then closed up afresh
+        d.svg.sketch = d.labels.sketch = true;
+        DrawWithinSides(d, fits);
+        CloseUpStrips(d);
+        d.svg.sketch = d.labels.sketch = false;
+        DrawAll(d, fits);
+        DrawCuts(d);
+        const double height = DrawnHeight(d);
+        if (height <= PageHeight(d) || tries == 5)
+            break;
+        // The truss's strips are what shrink: the header and the legend keep their size.
+        const double fixed = HeaderHeight(d) + LegendHeight(d) + 40;
+        d.shrink *= std::clamp((PageHeight(d) - fixed) / (height - fixed) - 0.01, 0.5, 0.99);
+    }
     // The drawing is moved to just below the header, and the legend to just below the drawing:
     // the margins kept for arrows and labels that are not there are cut off.
     const std::vector<double> extent = d.scene.Extent();

@@ -7,14 +7,18 @@
 // One picture per load case: PictureSvg(case's results, {file, magnification, chosen,
 // "load case 2: wind"}, style, note). An envelope picture: the same with `envelope` filled, one
 // governing tension and compression per member (see PictureInfo in report.h). The influence
-// lines of a study: InfluenceSvg.
+// lines of a study: InfluencePages. The other pictures of the report (the member design's, the
+// buckling modes') draw with the same kit: the truss normalised to the page, the scene that
+// keeps labels apart and the SVG vocabulary (picture_drawing.h).
 #pragma once
 
 #include "influence_lines.h"
 #include "numbers_for_people.h"
+#include "picture_drawing.h"
 #include "report.h"
 
 #include <string>
+#include <vector>
 
 // The magnification that draws the largest displacement, or a mechanism's largest motion, at
 // about 10% of the truss's smaller overall dimension (its depth, for a girder; its size when
@@ -30,5 +34,8 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
                        std::string& note);
 
 // The influence lines as a picture: one strip per member of influence.drawn, the path as its
-// baseline, for the truss in `folder`.
-std::string InfluenceSvg(const Influence& influence, const std::string& folder, const Units& units);
+// baseline, all at one scale, each with a small key of the truss that shows which member it
+// is; for the truss in `folder`. The pages are each as wide as the page's text area and no
+// taller, as many as the strips need.
+std::vector<std::string> InfluencePages(const Influence& influence, const std::string& folder,
+                                        const Units& units, const Page& page);

@@ -56,6 +56,7 @@ struct Drawing {
     Plan plan{NarrowWidth, 1};
     double shrink = 1; // of the scale, where arrows or labels would run off the sides
     double scale = 1, height = 0, supportSize = SupportSmallest, legendTop = 0;
+    std::vector<double> cuts; // where the strips of the plan begin and end, in the model
     std::vector<Strip> strips;
     std::vector<double> raise;            // per strip: how far it is drawn above its band
     std::vector<Pt> reach;                // per strip: the top and bottom (x, y) of what it draws
@@ -66,10 +67,12 @@ struct Drawing {
     std::vector<Pt> supportOut;           // per node: the direction its support is drawn in
     std::vector<Pt> middles;              // per strip: the middle of its nodes
     Scene scene{1, 1};
-    Canvas svg, labels;     // the drawing, and the labels written over it
-    bool plansOnly = false; // sketching plans: only whether the governing labels fit matters
-    int dropped = 0;        // labels left out for room
-    int leftOut = 0;        // parts of the deflected shape or the reactions that cannot be drawn
+    Canvas svg, labels;      // the drawing, and the labels written over it
+    bool plansOnly = false;  // sketching plans: only whether the governing labels fit matters
+    bool everyForce = false; // sketching plans: whether every force's label fits too
+    int forcesLeftOut = 0;   // the sketch found no room for these forces' labels
+    int dropped = 0;         // labels left out for room
+    int leftOut = 0;         // parts of the deflected shape or the reactions that cannot be drawn
 };
 
 // An envelope picture: each member with its governing tension and compression.

@@ -1,5 +1,7 @@
 #include "picture_labels.h"
 
+#include "texts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +10,8 @@ namespace {
 // Text along a member reads from left to right, or upwards.
 Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
 
-// Places beside a member, at its middle first, then nearer either end, on the side `first`
-// first, then a row further out.
+// Places beside a member, at its middle first, then nearer either end and nearer still, on the
+// side `first` first, then a row further out.
 std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::string& text,
                         double size, double gap, double first, bool framed)
 {
@@ -44,11 +46,12 @@ bool Visible(const Drawing& d, const MemberResult& m)
     return Length(End(d, m, 1) - End(d, m, 0)) >= 1;
 }
 
-// Puts the label at its first free place; with `always`, at its first place where none is free;
-// with `strict`, only where it is clear of the other members too. False when it is left out.
-bool Place(Drawing& d, const PendingLabel& label, int own, bool always, bool strict = false)
+// Puts the label at its first free place, as clear as `worst` allows; with `always`, at its
+// first place where none is. False when it is left out.
+bool Place(Drawing& d, const PendingLabel& label, int own, bool always,
+           Scene::Clear worst = Scene::Clear::OfOthers)
 {
-    int chosen = d.scene.FirstFree(label.candidates, own, strict);
+    int chosen = d.scene.FirstFree(label.candidates, own, worst);
     if (chosen < 0 && always && !label.candidates.empty())
         chosen = 0;
     if (chosen < 0)
@@ -59,18 +62,18 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always, bool str
     return true;
 }
 
-// A member's force label, beside it, on the side away from the truss's middle first (an
-// envelope's second force on the other side first).
+// A member's force label, beside it, on the side away from the truss's middle first; an
+// envelope's names what governs it in data-by.
 PendingLabel ForceLabel(const Drawing& d, const Force& f)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
     const std::string& text = f.text;
     const int sense = Sense(d, f.value);
     const char* colour = sense == 1 ? "#1a4aa8" : sense == -1 ? "#b0241a" : "#606060";
-    const double first = Outside(d, m) * (f.second ? -1 : 1);
-    return {Beside(d, m, text, LabelSize, 3, first, false),
+    const std::string by = IsEnvelope(d) ? " data-by=\"" + XmlText(f.by) + "\"" : "";
+    return {Beside(d, m, text, LabelSize, 3, Outside(d, m), false),
             {text, LabelSize, colour, false, false,
-             " class=\"force\" data-member=\"" + std::to_string(m.member) + "\""},
+             " class=\"force\" data-member=\"" + std::to_string(m.member) + "\"" + by},
             static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])};
 }
 
@@ -104,7 +107,7 @@ double WidestGap(const Drawing& d, size_t strip, int node)
 }
 
 // The node's number in the widest gap between the directions drawn from it, then a twelfth of
-// a turn to either side of it, and so on round.
+// a turn to either side of it, and so on round; then the same a little further out.
 PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
 {
     const Pt p = d.at[strip][static_cast<size_t>(node)];
@@ -112,14 +115,15 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
     const std::string text = std::to_string(node);
     const double w = TextWidth(text, NumberSize, true) / 2 + 3;
     std::vector<Box> candidates;
-    for (int k = 0; k < 12; k++) {
-        const int step = (k + 1) / 2; // 0, -1, 1, -2, 2, ... twelfths of a turn
-        const double a = best + (k % 2 == 0 ? step : -step) * Pi / 6;
-        const Pt u{std::cos(a), std::sin(a)};
-        const double reach =
-            NodeRadius + 4 + std::fabs(u.x) * w + std::fabs(u.y) * (0.5 * NumberSize + 2);
-        candidates.push_back(TextBox(p + reach * u, {1, 0}, text, NumberSize, true));
-    }
+    for (const double further : {0.0, 16.0, 32.0}) // rings further out, clear of the overlay
+        for (int k = 0; k < 12; k++) {
+            const int step = (k + 1) / 2; // 0, -1, 1, -2, 2, ... twelfths of a turn
+            const double a = best + (k % 2 == 0 ? step : -step) * Pi / 6;
+            const Pt u{std::cos(a), std::sin(a)};
+            const double reach = NodeRadius + 4 + further + std::fabs(u.x) * w +
+                                 std::fabs(u.y) * (0.5 * NumberSize + 2);
+            candidates.push_back(TextBox(p + reach * u, {1, 0}, text, NumberSize, true));
+        }
     return {candidates, {text, NumberSize, "#000", true, false, " class=\"node-number\""}, strip};
 }
 
@@ -139,27 +143,88 @@ bool PlaceGoverning(Drawing& d, bool final)
     const std::vector<Force>& labels = d.forces.labels;
     for (size_t i = 0; i < labels.size(); i++) {
         const MemberResult& m = d.r.members[static_cast<size_t>(labels[i].member)];
-        if (d.governing[i] && !Place(d, ForceLabel(d, labels[i]), m.member, final, !final))
+        if (d.governing[i] && !Place(d, ForceLabel(d, labels[i]), m.member, final,
+                                     final ? Scene::Clear::OfOthers : Scene::Clear::OfMembers))
             return false;
     }
     return true;
 }
 
+// A force label that finds no place beside its member: further out, clear of every other
+// member, with a short leader line from the member to it. False when none is free either.
+bool PlaceWithLeader(Drawing& d, const Force& f)
+{
+    const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
+    PendingLabel label = ForceLabel(d, f);
+    const Pt p = End(d, m, 0), q = End(d, m, 1);
+    const Pt u = Reading(Unit(q - p)), n = Normal(u);
+    const double first = Outside(d, m);
+    std::vector<Pt> feet;
+    label.candidates.clear();
+    const auto candidate = [&](Pt foot, Pt at, Pt along) {
+        label.candidates.push_back(TextBox(at, along, f.text, LabelSize));
+        feet.push_back(foot);
+    };
+    // Across the member first, then straight up or down the page.
+    for (const double row : {2.0, 3.0, 4.0})
+        for (const double t : {0.5, 0.3, 0.7})
+            for (const double s : {first, -first})
+                candidate(p + t * (q - p), p + t * (q - p) + s * row * 1.3 * LabelSize * n, u);
+    for (const double row : {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0})
+        for (const double t : {0.5, 0.25, 0.75})
+            for (const double s : {-1.0, 1.0}) {
+                const Pt foot = p + t * (q - p);
+                candidate(foot, foot + Pt{0, s * row * 1.3 * LabelSize}, {1, 0});
+            }
+    const int chosen = d.scene.FirstFree(label.candidates, m.member, Scene::Clear::OfMembers);
+    if (chosen < 0)
+        return false;
+    const Box& b = label.candidates[static_cast<size_t>(chosen)];
+    const Pt foot = feet[static_cast<size_t>(chosen)];
+    const Pt toward = Unit(b.c - foot);
+    const Pt end = b.c - (b.hh + 1) * toward;
+    Take(d, label.strip, {0.5 * (foot + end), Unit(end - foot), Length(end - foot) / 2, 1},
+         m.member, true);
+    Take(d, label.strip, b);
+    Line(d.labels, foot, end, "#707070", 1.2, " class=\"leader\"");
+    Label(d.labels, b, label.text);
+    return true;
+}
+
+// A force that is not governing, beside its member where it is clear of every other member,
+// else, with `leader`, at a leader's end.
+bool PlaceForce(Drawing& d, const Force& f, bool leader)
+{
+    const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
+    return Visible(d, m) && (Place(d, ForceLabel(d, f), m.member, false, Scene::Clear::OfMembers) ||
+                             (leader && PlaceWithLeader(d, f)));
+}
+
+// How many of the other forces find no place beside their members, counted up to
+// d.forcesLeftOut (the fewest of the plans before): a plan's sketch counts them, and leaves the
+// leader lines to the drawing.
+int ForcesLeftOut(Drawing& d)
+{
+    const std::vector<Force>& labels = d.forces.labels;
+    int missing = 0;
+    for (size_t i = 0; i < labels.size() && missing < d.forcesLeftOut; i++)
+        missing += !d.governing[i] && !PlaceForce(d, labels[i], false);
+    return missing;
+}
+
 // The other forces, the node numbers and the member numbers, each where it is free; those that
-// find no place are counted.
+// find no place are counted. Leader lines are drawn only in the drawing itself: a sketch only
+// finds how far the strips reach, and what they leave room for.
 void PlaceTheRest(Drawing& d)
 {
     const std::vector<Force>& labels = d.forces.labels;
-    for (size_t i = 0; i < labels.size(); i++) {
-        const MemberResult& m = d.r.members[static_cast<size_t>(labels[i].member)];
-        if (!d.governing[i] &&
-            (!Visible(d, m) || !Place(d, ForceLabel(d, labels[i]), m.member, false)))
+    for (size_t i = 0; i < labels.size(); i++)
+        if (!d.governing[i] && !PlaceForce(d, labels[i], !d.labels.sketch))
             d.dropped++;
-    }
     for (size_t s = 0; s < d.strips.size(); s++)
         for (const NodeResult& n : d.r.nodes)
             if (d.shown[s][static_cast<size_t>(n.node)] &&
-                !Place(d, NodeNumber(d, s, n.node), -1, false))
+                !Place(d, NodeNumber(d, s, n.node), -1, false, Scene::Clear::OfBars))
                 d.dropped++;
     for (const MemberResult& m : d.r.members)
         if (!Visible(d, m) || !Place(d, MemberNumber(d, m), m.member, false))
@@ -174,6 +239,8 @@ bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final
         Place(d, value, -1, true);
     if (!PlaceGoverning(d, final))
         return false;
+    if (d.plansOnly && d.everyForce)
+        d.forcesLeftOut = ForcesLeftOut(d);
     if (d.plansOnly)
         return true; // a plan's sketch only asks whether the governing labels fit
     PlaceTheRest(d);

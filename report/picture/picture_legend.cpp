@@ -2,6 +2,7 @@
 
 #include "texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -78,11 +79,11 @@ std::string LargestForces(const Drawing& d)
     const std::string force = units.given ? " " + units.force : "";
     std::string line = tension == nullptr
                            ? "no tension"
-                           : "largest tension " + Readable(tension->value, 0, digits) + force +
+                           : "largest tension " + DrawnNumber(tension->value, 0, digits) + force +
                                  " (member " + std::to_string(tension->member) + ")";
     line += compression == nullptr
                 ? ", no compression"
-                : ", largest compression " + Readable(-compression->value, 0, digits) + force +
+                : ", largest compression " + DrawnNumber(-compression->value, 0, digits) + force +
                       " (member " + std::to_string(compression->member) + ")";
     return line;
 }
@@ -102,7 +103,7 @@ std::string LargestDisplacement(const Drawing& d)
     if (moved == nullptr)
         return "";
     const Units& units = d.style.units;
-    return ", largest displacement " + Readable(most, 0, d.style.digits) +
+    return ", largest displacement " + DrawnNumber(most, 0, d.style.digits) +
            (units.given ? " " + units.length : "") + " (node " + std::to_string(moved->node) + ")";
 }
 
@@ -129,6 +130,7 @@ enum class Swatch {
     Tension,
     Compression,
     Zero,
+    Reverses,
     Overlay,
     Load,
     Reaction,
@@ -155,7 +157,7 @@ std::string MotionWords(const Drawing& d)
         return "the mechanism's motion (dashed), its largest at about 10% of the truss's depth";
     // The mode is scaled to a largest motion of 1, so the factor is the largest motion drawn.
     const Units& units = d.style.units;
-    const std::string size = Readable(k, 0, 6);
+    const std::string size = DrawnNumber(k, 0, 6);
     return "the mechanism's motion (dashed), its largest drawn " + size +
            (units.given ? " " + units.length : "") + " long (--magnify " + size + ")";
 }
@@ -172,9 +174,15 @@ void MemberEntries(const Drawing& d, const std::string& force, std::vector<Entry
         entries.push_back({Swatch::Zero, "about zero: below 1% of the largest force"});
         entries.push_back({Swatch::None, "members on the undeflected truss, wider as the force "
                                          "grows"});
-        if (IsEnvelope(d))
+        if (IsEnvelope(d)) {
+            if (std::find(d.forces.reverses.begin(), d.forces.reverses.end(), true) !=
+                d.forces.reverses.end())
+                entries.push_back({Swatch::Reverses, "reverses: both tension and compression, "
+                                                     "dashed in the colour of the smaller"});
             entries.push_back({Swatch::None, "envelope: each member's governing tension and "
-                                             "compression, coloured by the larger"});
+                                             "compression with what governs each, coloured by "
+                                             "the larger"});
+        }
     }
 }
 
@@ -185,7 +193,7 @@ void ResultEntries(const Drawing& d, const std::string& force, std::vector<Entry
         const double k = d.picture.magnification;
         entries.push_back({Swatch::Overlay,
                            d.r.finite && k > 0 ? "deflected shape (dashed), displacements \u00d7 " +
-                                                     Readable(k, 0, 6)
+                                                     DrawnNumber(k, 0, 6)
                                                : "no deflected shape drawn",
                            true});
     }
@@ -275,6 +283,10 @@ void DrawSwatch(Canvas& svg, Swatch swatch, Pt at)
     case Swatch::Zero:
         Line(svg, a, b, ZeroColour, 2.5);
         break;
+    case Swatch::Reverses:
+        Line(svg, a, b, TensionColour, 9);
+        Line(svg, a, b, CompressionColour, 5, " stroke-dasharray=\"10 10\"");
+        break;
     case Swatch::Overlay:
         Line(svg, a, b, OverlayColour, 2.5, " stroke-dasharray=\"14 9\"");
         break;
@@ -318,10 +330,11 @@ std::vector<std::string> TitleLines(const Drawing& d, double width)
     std::string name = FolderName(r.folder);
     if (!d.picture.caption.empty())
         name += " \u2013 " + d.picture.caption;
+    // An envelope draws no loads: its caption says what it is over.
     const std::string counts =
         Plural(r.nodes.size(), "node", "nodes") + ", " +
         Plural(r.members.size(), "member", "members") + ", " +
-        Plural(r.loads.size(), "load", "loads") + ", " +
+        (d.picture.envelope.empty() ? Plural(r.loads.size(), "load", "loads") + ", " : "") +
         Plural(r.reactions.size(), "restrained direction", "restrained directions");
     const std::string title = name + ": " + counts;
     if (TextWidth(title, TitleSize, true) <= width)

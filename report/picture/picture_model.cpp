@@ -46,33 +46,59 @@ std::vector<double> Motion(const Results& r)
     return u;
 }
 
+namespace {
+
+// An envelope member's label: its governing tension and compression, each with what governs
+// it ("923.5 T ULS1 / 43.5 C ULS2"), one of them where the other is 0, and "0" where both are.
+void EnvelopeText(Force& label, const EnvelopeForce& e, double largest, int digits)
+{
+    std::string text, by;
+    for (const auto& [value, name] : {std::pair<double, const std::string&>{e.tension, e.tensionBy},
+                                      {e.compression, e.compressionBy}}) {
+        const std::string force = DrawnForce(value, largest, digits);
+        if (force == "0")
+            continue;
+        text += (text.empty() ? "" : " / ") + force + (name.empty() ? "" : " " + name);
+        by += (by.empty() ? "" : " / ") + name;
+    }
+    label.text = text.empty() ? "0" : text;
+    label.by = by;
+}
+
+} // namespace
+
 Forces ForcesOf(const Results& r, const PictureInfo& picture, int digits)
 {
     Forces f;
     const bool envelope = !picture.envelope.empty();
     for (const MemberResult& m : r.members) {
-        double value = m.force;
+        double value = m.force, other = 0;
         if (envelope) {
             const EnvelopeForce& e = picture.envelope[static_cast<size_t>(m.member)];
-            value = e.tension >= -e.compression ? e.tension : e.compression;
-            const double other = e.tension >= -e.compression ? e.compression : e.tension;
-            f.labels.push_back({m.member, value, false, ""});
-            if (other != 0)
-                f.labels.push_back({m.member, other, true, ""});
-        } else {
-            f.labels.push_back({m.member, value, false, ""});
+            const bool tension = e.tension >= -e.compression;
+            value = tension ? e.tension : e.compression;
+            other = tension ? e.compression : e.tension;
+            f.known = f.known && std::isfinite(other);
         }
+        f.labels.push_back({m.member, value, other, "", ""});
         f.drawn.push_back(value);
         f.known = f.known && std::isfinite(value);
         f.largest = std::fmax(f.largest, std::fabs(value));
     }
+    for (const Force& label : f.labels)
+        f.reverses.push_back(envelope && std::fabs(label.other) > RoundingNoise * f.largest);
     if (r.mechanism || !f.known)
         f.labels.clear();
     std::stable_sort(f.labels.begin(), f.labels.end(), [](const Force& a, const Force& b) {
         return std::fabs(a.value) > std::fabs(b.value);
     });
-    for (Force& label : f.labels)
-        label.text = ForceText(label.value, f.largest, digits);
+    for (Force& label : f.labels) {
+        if (envelope)
+            EnvelopeText(label, picture.envelope[static_cast<size_t>(label.member)], f.largest,
+                         digits);
+        else
+            label.text = DrawnForce(label.value, f.largest, digits);
+    }
     return f;
 }
 
@@ -80,17 +106,24 @@ std::vector<bool> GoverningLabels(const Forces& f)
 {
     std::vector<bool> governing(f.labels.size(), false);
     size_t tension = f.labels.size(), compression = f.labels.size();
+    const auto tensionOf = [&](size_t i) {
+        return std::fmax(f.labels[i].value, f.labels[i].other);
+    };
+    const auto compressionOf = [&](size_t i) {
+        return std::fmin(f.labels[i].value, f.labels[i].other);
+    };
     for (size_t i = 0; i < f.labels.size(); i++) {
-        const double v = f.labels[i].value;
-        if (v > 0 && (tension == f.labels.size() || v > f.labels[tension].value))
+        const double t = tensionOf(i), c = compressionOf(i);
+        if (t > 0 && (tension == f.labels.size() || t > tensionOf(tension)))
             tension = i;
-        if (v < 0 && (compression == f.labels.size() || v < f.labels[compression].value))
+        if (c < 0 && (compression == f.labels.size() || c < compressionOf(compression)))
             compression = i;
-        governing[i] = f.largest > 0 && std::fabs(v) >= Governing * f.largest;
+        governing[i] = f.largest > 0 && std::fmax(t, -c) >= Governing * f.largest;
     }
-    for (const size_t i : {tension, compression})
-        if (i < f.labels.size() && std::fabs(f.labels[i].value) > RoundingNoise * f.largest)
-            governing[i] = true;
+    if (tension < f.labels.size() && tensionOf(tension) > RoundingNoise * f.largest)
+        governing[tension] = true;
+    if (compression < f.labels.size() && -compressionOf(compression) > RoundingNoise * f.largest)
+        governing[compression] = true;
     return governing;
 }
 
@@ -110,6 +143,8 @@ std::vector<Resultant> Resultants(const std::vector<DofForce>& forces)
 double Magnitude(double x, double y)
 {
     const double scale = std::fmax(std::fabs(x), std::fabs(y));
+    if (std::isinf(scale))
+        return scale; // whatever the other component, NaN included
     return scale > 0 ? scale * std::hypot(x / scale, y / scale) : 0;
 }
 
@@ -120,21 +155,24 @@ std::vector<double> Cuts(const Results& r, const Model& m, int count)
         xs.push_back(p.x);
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    // How many members cross each node's x: counted once for every cut of every plan.
+    std::vector<int> crossing(xs.size(), 0);
+    for (size_t k = 0; k < xs.size(); k++)
+        for (const MemberResult& mr : r.members) {
+            const double a = m.at[static_cast<size_t>(mr.end[0])].x;
+            const double b = m.at[static_cast<size_t>(mr.end[1])].x;
+            crossing[k] += std::min(a, b) < xs[k] && xs[k] < std::max(a, b);
+        }
     std::vector<double> cuts{m.x0};
     const double width = m.x1 - m.x0;
     for (int i = 1; i < count; i++) {
         const double target = m.x0 + width * i / count;
         double best = target, bestScore = HUGE_VAL;
-        for (const double x : xs) {
+        for (size_t k = 0; k < xs.size(); k++) {
+            const double x = xs[k];
             if (x <= cuts.back())
                 continue;
-            int crossing = 0;
-            for (const MemberResult& mr : r.members) {
-                const double a = m.at[static_cast<size_t>(mr.end[0])].x;
-                const double b = m.at[static_cast<size_t>(mr.end[1])].x;
-                crossing += std::min(a, b) < x && x < std::max(a, b);
-            }
-            const double score = crossing * 0.5 * width / count + std::fabs(x - target);
+            const double score = crossing[k] * 0.5 * width / count + std::fabs(x - target);
             if (score < bestScore) {
                 bestScore = score;
                 best = x;
@@ -144,6 +182,21 @@ std::vector<double> Cuts(const Results& r, const Model& m, int count)
     }
     cuts.push_back(m.x1);
     return cuts;
+}
+
+std::string DrawnNumber(double value, double largest, int digits)
+{
+    if (std::isnan(value))
+        return "not a number";
+    if (std::isinf(value))
+        return value > 0 ? "too large" : "too large (negative)";
+    return Readable(value, largest, digits);
+}
+
+std::string DrawnForce(double force, double largest, int digits)
+{
+    return std::isfinite(force) ? ForceText(force, largest, digits)
+                                : DrawnNumber(force, largest, digits);
 }
 
 double Median(std::vector<double> values)

@@ -30,18 +30,20 @@ double SmallerDimension(const Model& m);
 // The motion the overlay draws, per degree of freedom: the displacements, or a mechanism's mode.
 std::vector<double> Motion(const Results& r);
 
-// A force to draw: one set of results, or one side of an envelope.
+// A force to draw: one set of results, or an envelope member's larger side with its other.
 struct Force {
     int member;
     double value;
-    bool second;      // the smaller side of an envelope member
+    double other = 0; // an envelope member's smaller side, of the other sign or 0
+    std::string by;   // an envelope's governing cases, as data-by gives them
     std::string text; // as the label gives it
 };
 
 // The forces to label and the force that colours each member.
 struct Forces {
-    std::vector<double> drawn; // per member: colours and widens it
-    std::vector<Force> labels; // in the order they are placed: largest first
+    std::vector<double> drawn;  // per member: colours and widens it
+    std::vector<bool> reverses; // per member: an envelope's tension and compression are not 0
+    std::vector<Force> labels;  // in the order they are placed: largest first
     double largest = 0;
     bool known = true; // every force is a finite number
 };
@@ -70,6 +72,14 @@ double Magnitude(double x, double y);
 // The cuts of a truss drawn in `count` strips: at nodes, where fewest members cross, near equal
 // widths.
 std::vector<double> Cuts(const Results& r, const Model& m, int count);
+
+// A number as a picture writes it: as the report does (Readable), but "too large" for an
+// infinity and "not a number" for NaN, so that no picture spells either.
+std::string DrawnNumber(double value, double largest, int digits);
+
+// A force as a label gives it: its magnitude with T or C, or 0 (ForceText), spelled as
+// DrawnNumber spells what is not finite.
+std::string DrawnForce(double force, double largest, int digits);
 
 // The middle value (the upper of the two middle ones for an even count); 0 for none.
 double Median(std::vector<double> values);

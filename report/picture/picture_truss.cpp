@@ -42,6 +42,10 @@ void DrawMembers(Drawing& d)
         } else {
             Line(d.svg, p, q, colour, width, attributes);
         }
+        if (d.forces.reverses[static_cast<size_t>(m.member)])
+            Line(d.svg, p, q, sense == 1 ? CompressionColour : TensionColour, 0.45 * width + 1,
+                 " class=\"reverses\" data-member=\"" + std::to_string(m.member) +
+                     "\" stroke-dasharray=\"10 10\" stroke-linecap=\"butt\"");
         Take(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]),
              {0.5 * (p + q), Unit(q - p), Length(q - p) / 2, width / 2 + 2}, m.member);
     }

@@ -23,6 +23,30 @@ bool Joined(int a, int b)
     return false;
 }
 
+double PanelLength(int a, int b)
+{
+    const double dx = x[0][b] - x[0][a], dy = x[1][b] - x[1][a];
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The reaction of each restrained direction under the displacements u and the load `load` on
+// degree of freedom k: what the members bring to it, less that load where it falls on it.
+std::vector<double> UnitReactions(const std::vector<double>& forces, int k, double load)
+{
+    std::vector<double> holding(static_cast<size_t>(last_dof + 1), 0.0);
+    for (int m = 0; m <= LastMember; m++)
+        for (int d = 0; d <= 1; d++) {
+            const double along = forces[static_cast<size_t>(m)] * xDiff[d][m] / L[m];
+            holding[2 * End[0][m] + d] -= along;
+            holding[2 * End[1][m] + d] += along;
+        }
+    std::vector<double> reactions;
+    for (int dof = 0; dof <= last_dof; dof++)
+        if (Fixed[dof] == 1)
+            reactions.push_back(holding[static_cast<size_t>(dof)] - (dof == k ? load : 0.0));
+    return reactions;
+}
+
 bool FlexFinite()
 {
     for (int i = 0; i <= last_dof; i++)
@@ -50,7 +74,23 @@ void UnitDisplacements(int k, double load, bool finite, std::vector<double>& u)
     u.assign(delta, delta + last_dof + 1);
 }
 
-// The members drawn by default: the six of largest ordinate, in member order.
+// What a member is in the truss, by its direction: a chord lies within 10 degrees of the
+// horizontal, a vertical within 10 degrees of the vertical, and a diagonal between.
+enum class Kind { Chord, Diagonal, Vertical };
+
+Kind KindOf(int m)
+{
+    const double dx = std::fabs(x[0][End[1][m]] - x[0][End[0][m]]);
+    const double dy = std::fabs(x[1][End[1][m]] - x[1][End[0][m]]);
+    const double slope = 0.17632698070846498; // tan 10 degrees
+    if (dy <= slope * dx)
+        return Kind::Chord;
+    return dx <= slope * dy ? Kind::Vertical : Kind::Diagonal;
+}
+
+// The members drawn by default: the chord, the diagonal and the vertical of largest ordinate
+// (each kind the truss has), then the others from the largest ordinate down, six in all, in
+// that order.
 std::vector<int> LargestLines(const Influence& f)
 {
     std::vector<std::pair<double, int>> largest;
@@ -60,11 +100,25 @@ std::vector<int> LargestLines(const Influence& f)
             size = std::fmax(size, std::fabs(at[static_cast<size_t>(m)]));
         largest.emplace_back(-size, m);
     }
+    // Ordinates equal but for rounding (a symmetric truss's mirror members) rank as equal, so
+    // that the lower member number is drawn whatever the rounding of its EA.
+    double top = 0;
+    for (const auto& [size, m] : largest)
+        top = std::fmax(top, -size);
+    if (top > 0)
+        for (auto& [size, m] : largest)
+            size = std::round(size / top * 1e9);
     std::stable_sort(largest.begin(), largest.end());
     std::vector<int> drawn;
-    for (size_t i = 0; i < largest.size() && i < 6; i++)
-        drawn.push_back(largest[i].second);
-    std::sort(drawn.begin(), drawn.end());
+    for (const Kind kind : {Kind::Chord, Kind::Diagonal, Kind::Vertical})
+        for (const auto& [size, m] : largest)
+            if (KindOf(m) == kind) {
+                drawn.push_back(m);
+                break;
+            }
+    for (size_t i = 0; i < largest.size() && drawn.size() < 6; i++)
+        if (std::find(drawn.begin(), drawn.end(), largest[i].second) == drawn.end())
+            drawn.push_back(largest[i].second);
     return drawn;
 }
 
@@ -82,11 +136,15 @@ void CheckPath(const StudyOptions& options)
         if (member > LastMember)
             BadUsage("--influence-members: member " + std::to_string(member) +
                      " is not in members.txt (members 0.." + std::to_string(LastMember) + ")");
-    bool length = false;
+    double length = 0;
     for (size_t i = 1; i < path.size(); i++)
-        length = length || x[0][path[i]] != x[0][path[i - 1]] || x[1][path[i]] != x[1][path[i - 1]];
-    if (!options.train.empty() && !length)
-        BadUsage("--train: the path \"" + options.path + "\" has no length to move along");
+        length += PanelLength(path[i - 1], path[i]);
+    if (!path.empty() && !std::isfinite(length))
+        BadUsage("--influence: the path \"" + options.path +
+                 "\" is too long for double arithmetic");
+    if (!options.moving.empty() && length == 0)
+        BadUsage(std::string(options.moving.front().lane ? "--lane" : "--train") + ": the path \"" +
+                 options.path + "\" has no length to move along");
     for (size_t i = 1; i < path.size(); i++)
         if (!Joined(path[i - 1], path[i]))
             Warn("influence path: no member joins nodes " + std::to_string(path[i - 1]) + " and " +
@@ -112,87 +170,25 @@ void SolveInfluence(Study& study, const StudyOptions& options)
         if (i == 0) {
             f.position.push_back(0);
         } else {
-            const int last = f.path[i - 1];
-            const double dx = x[0][node] - x[0][last], dy = x[1][node] - x[1][last];
-            f.position.push_back(f.position.back() + std::sqrt(dx * dx + dy * dy));
+            f.position.push_back(f.position.back() + PanelLength(f.path[i - 1], node));
         }
-        UnitDisplacements(2 * node + f.direction, f.load, finite, u);
+        const int k = 2 * node + f.direction;
+        UnitDisplacements(k, f.load, finite, u);
         f.forces.emplace_back();
         for (int m = 0; m <= LastMember; m++)
             f.forces.back().push_back(AxialForce(m, u.data()));
+        f.reactions.push_back(UnitReactions(f.forces.back(), k, f.load));
+        f.moves.push_back(u);
     }
+    for (int dof = 0; dof <= last_dof; dof++)
+        if (Fixed[dof] == 1)
+            f.restrained.emplace_back(dof / 2, dof % 2);
     std::copy(load.begin(), load.end(), Load);
     std::copy(moved.begin(), moved.end(), delta);
     for (int m = 0; m <= LastMember; m++)
         f.ends.emplace_back(End[0][m], End[1][m]);
+    for (int n = 0; n <= LastNode; n++)
+        f.nodes.emplace_back(x[0][n], x[1][n]);
     f.drawn = options.influenceMembers.empty() ? LargestLines(f) : options.influenceMembers;
     study.hasInfluence = true;
-}
-
-namespace {
-
-// Adds `load` standing at `at` along the path to the forces, through the influence lines.
-void AddAxle(const Influence& f, double load, double at, std::vector<double>& forces)
-{
-    const std::vector<double>& p = f.position;
-    if (at < 0 || at > p.back())
-        return;
-    const size_t next = static_cast<size_t>(std::upper_bound(p.begin(), p.end(), at) - p.begin());
-    const size_t a = next - 1, b = std::min(next, p.size() - 1);
-    const double panel = p[b] - p[a];
-    const double t = panel > 0 ? (at - p[a]) / panel : 0;
-    const std::vector<double>& fa = f.forces[a];
-    const std::vector<double>& fb = f.forces[b];
-    for (size_t m = 0; m < forces.size(); m++)
-        forces[m] += load * ((1 - t) * fa[m] + t * fb[m]);
-}
-
-} // namespace
-
-void MoveTrain(Study& study, const StudyOptions& options)
-{
-    const Influence& f = study.influence;
-    Train& train = study.train;
-    train.axles = options.train;
-    const std::vector<double>& p = f.position;
-    double shortest = 0, longest = 0;
-    for (size_t i = 1; i < p.size(); i++)
-        if (p[i] > p[i - 1] && (shortest == 0 || p[i] - p[i - 1] < shortest))
-            shortest = p[i] - p[i - 1];
-    for (const Axle& axle : train.axles)
-        longest = std::fmax(longest, axle.offset);
-    const double step = shortest / 20, reach = p.back() + longest;
-    const size_t members = f.ends.size();
-    train.members.resize(members);
-    std::vector<double> forces(members);
-    bool first = true;
-    for (const bool forward : {true, false}) {
-        // The first axle's positions: steps over the whole reach, and wherever an axle is on a
-        // path node, which is where a force can turn.
-        std::vector<double> positions;
-        const size_t steps = static_cast<size_t>(std::ceil(reach / step));
-        for (size_t k = 0; k <= steps; k++) {
-            const double along = std::fmin(static_cast<double>(k) * step, reach);
-            positions.push_back(forward ? along : p.back() - along);
-        }
-        for (const double node : p)
-            for (const Axle& axle : train.axles)
-                positions.push_back(forward ? node + axle.offset : node - axle.offset);
-        for (const double at : positions) {
-            std::fill(forces.begin(), forces.end(), 0.0);
-            for (const Axle& axle : train.axles)
-                AddAxle(f, axle.load, forward ? at - axle.offset : at + axle.offset, forces);
-            for (size_t m = 0; m < members; m++) {
-                TrainMember& t = train.members[m];
-                t.member = static_cast<int>(m);
-                if (first || forces[m] > t.max.force)
-                    t.max = {forces[m], at, forward};
-                if (first || forces[m] < t.min.force)
-                    t.min = {forces[m], at, forward};
-            }
-            first = false;
-            train.positions++;
-        }
-    }
-    study.hasTrain = true;
 }

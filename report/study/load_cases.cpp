@@ -10,6 +10,7 @@
 #include "inputs.h"
 #include "messages.h"
 #include "model.h"
+#include "numbers_for_people.h"
 #include "run.h"
 #include "soundness.h"
 
@@ -26,7 +27,11 @@ namespace {
 std::vector<std::string> warnings;
 std::set<std::string> said;
 
-void CaseWarning(const std::string& what) { warnings.push_back(what); }
+void CaseWarning(const std::string& what)
+{
+    KeepHeldLoad(what);
+    warnings.push_back(what);
+}
 
 bool Unsaid(const std::string& what) { return said.insert(what).second; }
 
@@ -40,8 +45,10 @@ void ReadCase(LoadCase& c, const std::string& folder)
     lds.open(absolute ? c.file : InFolder(folder, c.file.c_str()));
     ldsErrno = lds.is_open() ? 0 : errno;
     warnings.clear();
+    TakeHeldLoads();
     ReadLoadCase(c.file.c_str());
     c.load.assign(Load, Load + last_dof + 1);
+    c.held = TakeHeldLoads();
     c.results.warnings = warnings;
 }
 
@@ -55,7 +62,7 @@ void Solve(LoadCase& c, const std::string& folder)
     warnings = c.results.warnings;
     Untrusted = 0;
     CheckResults();
-    c.results = GatherResults(folder);
+    c.results = GatherResults(folder, c.held);
     c.results.warnings = warnings;
 }
 
@@ -65,13 +72,44 @@ void Combine(LoadCase& c, const CombinationOption& option, const std::vector<Loa
     c.name = option.name;
     c.expression = option.expression;
     c.load.assign(static_cast<size_t>(last_dof) + 1, 0.0);
-    for (const Term& term : option.terms)
+    c.held.assign(c.load.size(), 0.0);
+    for (const Term& term : option.terms) {
+        c.factors.emplace_back(term.name, term.factor);
+        bool fixed = false;
         for (const LoadCase& k : cases)
             if (k.name == term.name) {
-                c.factors.emplace_back(term.name, term.factor);
-                for (size_t dof = 0; dof < c.load.size(); dof++)
+                fixed = true;
+                for (size_t dof = 0; dof < c.load.size(); dof++) {
                     c.load[dof] = c.load[dof] + term.factor * k.load[dof];
+                    c.held[dof] = c.held[dof] + term.factor * k.held[dof];
+                }
             }
+        if (!fixed)
+            c.movingFactors.emplace_back(term.name, term.factor);
+    }
+}
+
+// A combination takes its cases' loads on supports with them: its section says where each
+// came from, naming the case.
+void HeldWarnings(LoadCase& c, const std::vector<LoadCase>& cases)
+{
+    for (const auto& [name, factor] : c.factors)
+        for (const LoadCase& k : cases)
+            if (k.name == name)
+                for (const std::string& warning : k.results.warnings)
+                    if (warning.find(" falls on a support (") != std::string::npos)
+                        c.results.warnings.push_back(
+                            std::string("case ").append(name).append(": ").append(warning));
+}
+
+// The members' weight on their nodes: what falls on a restrained direction goes straight into
+// its support, as a load of loads.txt there does.
+void SelfWeightCase(LoadCase& c, const std::vector<double>& weight)
+{
+    c.load.assign(weight.size(), 0.0);
+    c.held.assign(weight.size(), 0.0);
+    for (size_t dof = 0; dof < weight.size(); dof++)
+        (Fixed[dof] == 1 ? c.held : c.load)[dof] = weight[dof];
 }
 
 } // namespace
@@ -82,9 +120,15 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
 {
     said.insert(own.warnings.begin(), own.warnings.end());
     std::vector<LoadCase>& cases = study.cases;
-    cases.push_back({LoadsCase, "loads.txt", "", {}, {}, {}});
+    const auto add = [&](const std::string& name, const std::string& file) -> LoadCase& {
+        cases.emplace_back();
+        cases.back().name = name;
+        cases.back().file = file;
+        return cases.back();
+    };
+    add(LoadsCase, "loads.txt");
     for (const CaseOption& c : options.cases)
-        cases.push_back({c.name, c.file, "", {}, {}, {}});
+        add(c.name, c.file);
     std::vector<LoadCase>& combinations = study.combinations;
     combinations.resize(options.combinations.size());
 
@@ -93,9 +137,12 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
     WarningIsNew = Unsaid;
     for (LoadCase& c : cases)
         ReadCase(c, folder);
+    if (options.selfWeight)
+        SelfWeightCase(add(SelfCase, "--self-weight"), options.selfLoad);
     for (size_t i = 0; i < combinations.size(); i++) {
         Combine(combinations[i], options.combinations[i], cases);
         Solve(combinations[i], folder);
+        HeldWarnings(combinations[i], cases);
         solved(combinations[i]);
     }
     combined();
@@ -113,52 +160,174 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
 
 namespace {
 
-void Govern(Extreme& max, Extreme& min, double value, const std::string& by, bool first)
+// One effect's range over what an envelope is over, by name.
+void Govern(Extreme& max, Extreme& min, double high, double low, const std::string& by, bool first)
 {
-    if (first || value > max.value)
-        max = {value, by};
-    if (first || value < min.value)
-        min = {value, by};
+    if (first || high > max.value)
+        max = {high, by};
+    if (first || low < min.value)
+        min = {low, by};
+}
+
+double Larger(double a, double b) { return std::fmax(std::fabs(a), std::fabs(b)); }
+
+// What one envelope entry gives each effect: its value, or its range, with the node's
+// largest displacement (for a range, the length of its largest ux and uy, which bounds it).
+struct Source {
+    std::vector<double> memberMax, memberMin, reactionMax, reactionMin, moved;
+};
+
+Source FromResults(const Results& r)
+{
+    Source s;
+    for (const MemberResult& m : r.members) {
+        s.memberMax.push_back(m.force);
+        s.memberMin.push_back(m.force);
+    }
+    for (const DofForce& f : r.reactions) {
+        s.reactionMax.push_back(f.force);
+        s.reactionMin.push_back(f.force);
+    }
+    for (const NodeResult& n : r.nodes)
+        s.moved.push_back(std::sqrt(n.ux * n.ux + n.uy * n.uy));
+    return s;
+}
+
+template <typename Range, typename High, typename Low>
+Source FromRanges(const std::vector<Range>& members, const std::vector<Range>& reactions,
+                  const std::vector<Range>& ux, const std::vector<Range>& uy, High high, Low low)
+{
+    Source s;
+    for (const Range& m : members) {
+        s.memberMax.push_back(high(m));
+        s.memberMin.push_back(low(m));
+    }
+    for (const Range& f : reactions) {
+        s.reactionMax.push_back(high(f));
+        s.reactionMin.push_back(low(f));
+    }
+    for (size_t i = 0; i < ux.size(); i++) {
+        const double x = Larger(high(ux[i]), low(ux[i])), y = Larger(high(uy[i]), low(uy[i]));
+        s.moved.push_back(std::sqrt(x * x + y * y));
+    }
+    return s;
+}
+
+Source FromName(const Study& study, const std::string& name)
+{
+    for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
+        for (const LoadCase& c : *list)
+            if (c.name == name) {
+                if (c.movingFactors.empty())
+                    return FromResults(c.results);
+                return FromRanges(
+                    c.members, c.reactions, c.ux, c.uy,
+                    [](const CombinedRange& r) { return r.max; },
+                    [](const CombinedRange& r) { return r.min; });
+            }
+    const MovingCase& m = *FindMovingCase(study, name);
+    return FromRanges(
+        m.members, m.reactions, m.ux, m.uy, [](const MovingRange& r) { return r.max.value; },
+        [](const MovingRange& r) { return r.min.value; });
+}
+
+void Build(Envelope& e, const Study& study)
+{
+    const Results& shape = EnvelopeShape(study);
+    for (size_t k = 0; k < e.over.size(); k++) {
+        const Source s = FromName(study, e.over[k]);
+        const bool first = k == 0;
+        if (first) {
+            e.members.resize(shape.members.size());
+            e.reactions.resize(shape.reactions.size());
+            e.nodes.resize(shape.nodes.size());
+        }
+        for (size_t i = 0; i < e.members.size(); i++) {
+            e.members[i].member = shape.members[i].member;
+            Govern(e.members[i].max, e.members[i].min, s.memberMax[i], s.memberMin[i], e.over[k],
+                   first);
+        }
+        for (size_t i = 0; i < e.reactions.size(); i++) {
+            e.reactions[i].node = shape.reactions[i].node;
+            e.reactions[i].direction = shape.reactions[i].direction;
+            Govern(e.reactions[i].max, e.reactions[i].min, s.reactionMax[i], s.reactionMin[i],
+                   e.over[k], first);
+        }
+        for (size_t i = 0; i < e.nodes.size(); i++) {
+            e.nodes[i].node = shape.nodes[i].node;
+            if (first || s.moved[i] > e.nodes[i].largest.value)
+                e.nodes[i].largest = {s.moved[i], e.over[k]};
+        }
+    }
 }
 
 } // namespace
 
-void BuildEnvelope(Study& study)
+const Results& EnvelopeShape(const Study& study)
 {
-    Envelope& e = study.envelope;
-    e.overCombinations = !study.combinations.empty();
-    const std::vector<LoadCase>& over = e.overCombinations ? study.combinations : study.cases;
-    for (size_t k = 0; k < over.size(); k++) {
-        const Results& r = over[k].results;
-        const bool first = k == 0;
-        if (first) {
-            e.members.resize(r.members.size());
-            e.reactions.resize(r.reactions.size());
-            e.nodes.resize(r.nodes.size());
-        }
-        for (size_t i = 0; i < r.members.size(); i++) {
-            e.members[i].member = r.members[i].member;
-            Govern(e.members[i].max, e.members[i].min, r.members[i].force, over[k].name, first);
-        }
-        for (size_t i = 0; i < r.reactions.size(); i++) {
-            e.reactions[i].node = r.reactions[i].node;
-            e.reactions[i].direction = r.reactions[i].direction;
-            Govern(e.reactions[i].max, e.reactions[i].min, r.reactions[i].force, over[k].name,
-                   first);
-        }
-        for (size_t i = 0; i < r.nodes.size(); i++) {
-            const NodeResult& n = r.nodes[i];
-            const double moved = std::sqrt(n.ux * n.ux + n.uy * n.uy);
-            e.nodes[i].node = n.node;
-            if (first || moved > e.nodes[i].largest.value)
-                e.nodes[i].largest = {moved, over[k].name};
-        }
+    return (study.combinations.empty() ? study.cases : study.combinations).front().results;
+}
+
+void HoldDownNotes(Study& study)
+{
+    const Results& shape = study.cases.front().results;
+    std::vector<std::string> names;
+    for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
+        for (const LoadCase& c : *list)
+            names.push_back(c.name);
+    for (const MovingCase& m : study.moving)
+        names.push_back(m.option.name);
+    std::vector<Source> sources;
+    double largest = 0;
+    for (const std::string& name : names) {
+        sources.push_back(FromName(study, name));
+        for (size_t i = 0; i < shape.reactions.size(); i++)
+            largest = std::fmax(
+                largest, Larger(sources.back().reactionMax[i], sources.back().reactionMin[i]));
     }
-    if (!study.hasTrain)
-        return;
-    for (size_t i = 0; i < study.train.members.size() && i < e.members.size(); i++) {
-        const TrainMember& t = study.train.members[i];
-        Govern(e.members[i].max, e.members[i].min, t.max.force, "train", false);
-        Govern(e.members[i].max, e.members[i].min, t.min.force, "train", false);
+    for (size_t i = 0; i < shape.reactions.size(); i++) {
+        if (shape.reactions[i].direction != 1)
+            continue;
+        Extreme lowest{0, ""};
+        for (size_t k = 0; k < names.size(); k++)
+            if (sources[k].reactionMin[i] < lowest.value)
+                lowest = {sources[k].reactionMin[i], names[k]};
+        // Rounding noise is no uplift.
+        if (!(lowest.value < -1e-9 * largest))
+            continue;
+        study.notes.push_back("node " + std::to_string(shape.reactions[i].node) +
+                              " in y must hold the truss down: its reaction is " +
+                              Readable(lowest.value, 0, 4) + ", downward, under " + lowest.by +
+                              "; a bearing that only pushes up lets it lift");
     }
+}
+
+void BuildEnvelopes(Study& study, const StudyOptions& options)
+{
+    std::vector<Envelope>& envelopes = study.envelopes;
+    for (const EnvelopeOption& o : options.envelopes) {
+        Envelope e;
+        e.name = o.name;
+        e.named = true;
+        for (const Term& t : o.over)
+            e.over.push_back(t.name);
+        envelopes.push_back(e);
+    }
+    if (envelopes.empty()) {
+        Envelope e;
+        e.name = "envelope";
+        e.overCombinations = !study.combinations.empty();
+        if (e.overCombinations) {
+            for (const LoadCase& c : study.combinations)
+                e.over.push_back(c.name);
+        } else {
+            for (const LoadCase& c : study.cases)
+                e.over.push_back(c.name);
+            for (const MovingCase& m : study.moving)
+                e.over.push_back(m.option.name);
+        }
+        envelopes.push_back(e);
+    }
+    for (Envelope& e : envelopes)
+        Build(e, study);
 }

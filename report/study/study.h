@@ -1,6 +1,6 @@
 // Many loads on one structure at once: load cases and their factored combinations, each
 // solved with the flexibility matrix of the one inversion; their envelope; influence lines of
-// a unit load along a path of nodes; and a train of axle loads moved along that path.
+// a unit load along a path of nodes; and trains and lanes moved along that path.
 #pragma once
 
 #include "document.h"
@@ -15,6 +15,31 @@
 #include <string>
 #include <vector>
 
+// Where a moving load stands: a train's first axle along the path and its direction of travel,
+// or the parts of the influence line a lane loads.
+struct Placement {
+    double position = 0;
+    bool forward = true;
+    bool positive = true; // a lane's: the positive parts of the line, or the negative
+};
+
+struct MovingExtreme {
+    double value = 0;
+    Placement at;
+};
+
+// The largest and smallest value of one effect under a moving load, and where it stands.
+struct MovingRange {
+    MovingExtreme max, min;
+};
+
+// The range of one effect in a combination with moving loads, and where each of them stands
+// at either end (in the order of the combination's moving loads).
+struct CombinedRange {
+    double max = 0, min = 0;
+    std::vector<Placement> maxAt, minAt;
+};
+
 // A load case or a combination, with its results as planetruss would give them for its loads.
 struct LoadCase {
     std::string name;
@@ -22,7 +47,12 @@ struct LoadCase {
     std::string expression;                              // a combination's NAME=EXPR
     std::vector<std::pair<std::string, double>> factors; // a combination's cases and factors
     std::vector<double> load;                            // per degree of freedom, supports 0
+    std::vector<double> held;                            // the loads that fall on supports
     Results results;                                     // warnings: those of this load only
+    // A combination with moving loads: results are those of its fixed cases alone, and each
+    // effect's range adds each moving load's factor times its extreme of that sign.
+    std::vector<std::pair<std::string, double>> movingFactors;
+    std::vector<CombinedRange> members, reactions, ux, uy; // per member, support, node
 };
 
 // The extremes of one quantity over the cases or combinations, and which of them governs.
@@ -47,39 +77,34 @@ struct NodeEnvelope {
 };
 
 struct Envelope {
-    bool overCombinations = false;
+    std::string name;              // "envelope" for the default one
+    std::vector<std::string> over; // what it is over, by name
+    bool named = false;            // given with --envelope
+    bool overCombinations = false; // the default one, over the combinations
     std::vector<MemberEnvelope> members;
     std::vector<ReactionEnvelope> reactions;
     std::vector<NodeEnvelope> nodes;
 };
 
-// A member's largest or smallest force under the train, and where the train then stands.
-struct TrainExtreme {
-    double force;
-    double position; // of the first axle, along the path
-    bool forward;    // travelling from the path's first node towards its last
-};
-
-struct TrainMember {
-    int member;
-    TrainExtreme max, min;
-};
-
-struct Train {
-    std::vector<Axle> axles;
-    std::vector<TrainMember> members;
-    int positions = 0; // how many positions were tried
+// A train or a lane moved along the path: the range of every effect.
+struct MovingCase {
+    MovingOption option;
+    std::vector<MovingRange> members;            // per member
+    std::vector<MovingRange> reactions;          // per restrained direction
+    std::vector<std::pair<int, int>> restrained; // its node and direction, in dof order
+    std::vector<MovingRange> ux, uy;             // per node
+    int positions = 0;                           // a train's positions tried
 };
 
 struct Study {
     bool hasCases = false;
     std::vector<LoadCase> cases; // loads first
     std::vector<LoadCase> combinations;
-    Envelope envelope;
+    std::vector<Envelope> envelopes; // the default one alone, or those of --envelope
     bool hasInfluence = false;
     Influence influence;
-    bool hasTrain = false;
-    Train train;
+    std::vector<MovingCase> moving;
+    std::vector<std::string> notes;    // the supports that must hold the truss down
     std::vector<std::string> pictures; // the files written beside the report's picture
     bool untrusted = false;            // a case's or combination's results cannot be trusted
 };
@@ -99,12 +124,27 @@ void SolveCases(Study& study, const StudyOptions& options, const std::string& fo
                 const Results& own, const std::function<void(const LoadCase&)>& solved,
                 const std::function<void()>& combined);
 
-// The influence lines along the path, and the train moved along it.
+// The influence lines along the path, and the trains and lanes moved along it.
 void SolveInfluence(Study& study, const StudyOptions& options);
-void MoveTrain(Study& study, const StudyOptions& options);
+void MoveLoads(Study& study, const StudyOptions& options);
 
-// The envelope over the combinations, or the cases where there are none, and the train.
-void BuildEnvelope(Study& study);
+// The combinations' ranges under their moving loads, once both are known.
+void CombineMoving(Study& study);
+
+// The moving case named `name`, or null.
+const MovingCase* FindMovingCase(const Study& study, const std::string& name);
+
+// The envelopes of --envelope, or the default one: over the combinations when there are any,
+// otherwise over the cases and the moving loads.
+void BuildEnvelopes(Study& study, const StudyOptions& options);
+
+// The results whose members, supports and nodes an envelope lists: the first combination's, or
+// the first case's where there is none, whichever is solved first.
+const Results& EnvelopeShape(const Study& study);
+
+// A note for each support in y whose reaction is downward in any case, combination or moving
+// load, with the value and what governs it, once every one of them is known.
+void HoldDownNotes(Study& study);
 
 // The sections of the text report and the keys of the JSON document.
 // The study's sections of the text report, ending with its pictures.

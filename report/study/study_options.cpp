@@ -1,5 +1,6 @@
 #include "study_options.h"
 
+#include "sizes.h"
 #include "usage.h"
 
 #include <cctype>
@@ -7,11 +8,12 @@
 #include <cstdlib>
 
 const char* const LoadsCase = "loads";
+const char* const SelfCase = "self";
 
 namespace {
 
 // Names that the report's own files and sections use.
-const char* const Reserved[] = {"train", "envelope", "influence"};
+const char* const Reserved[] = {"train", "envelope", "influence", "design"};
 
 // The text of an option's value with a caret line under `length` characters from `at`.
 std::string Pointing(const std::string& text, size_t at, size_t length)
@@ -145,8 +147,10 @@ std::vector<Term> ParseExpression(const std::string& text, size_t at)
     return terms;
 }
 
-// A list of whole numbers: N or N-M (either way round), separated by commas.
-std::vector<int> ParseList(const char* option, const std::string& text, const char* what)
+// A list of whole numbers: N or N-M (either way round), separated by commas. No truss has a
+// number above `last`, nor a list of more than last + 1 distinct numbers, so neither is read
+// further.
+std::vector<int> ParseList(const char* option, const std::string& text, const char* what, int last)
 {
     std::vector<int> list;
     if (text.empty())
@@ -160,19 +164,26 @@ std::vector<int> ParseList(const char* option, const std::string& text, const ch
             BadValue(option, text, start, end - start,
                      std::string("a ") + what + " number expected");
         const int value = std::atoi(text.substr(start, end - start).c_str());
+        if (value > last)
+            BadValue(option, text, start, end - start,
+                     std::to_string(value) + " is above " + std::to_string(last) + ", the last " +
+                         what + " a truss can have");
         at = end;
         return value;
     };
     while (true) {
         const int first = whole(at);
-        int last = first;
+        int end = first;
         if (at < text.size() && text[at] == '-')
-            last = whole(at + 1);
-        for (int n = first;; n += last >= first ? 1 : -1) {
+            end = whole(at + 1);
+        for (int n = first;; n += end >= first ? 1 : -1) {
             list.push_back(n);
-            if (n == last)
+            if (n == end)
                 break;
         }
+        if (list.size() > static_cast<size_t>(last) + 1)
+            BadUsage(std::string(option) + ": \"" + text + "\" lists more " + what +
+                     "s than a truss has, so one at least twice");
         if (at == text.size())
             return list;
         if (text[at] != ',')
@@ -192,12 +203,11 @@ void ParseDirection(StudyOptions& study, const std::string& text)
     study.directionGiven = true;
 }
 
-// P1@0,P2@S2,...: axle loads and their distances behind the first.
-std::vector<Axle> ParseTrain(const std::string& text)
+// P1@0,P2@S2,...: axle loads and their distances behind the first, from `at`.
+std::vector<Axle> ParseTrain(const std::string& text, size_t at)
 {
     const char* option = "--train";
     std::vector<Axle> axles;
-    size_t at = 0;
     while (true) {
         Axle axle{};
         size_t length = 0;
@@ -227,7 +237,7 @@ std::vector<Axle> ParseTrain(const std::string& text)
 bool IsStudyOption(const std::string& option)
 {
     for (const char* name : {"--case", "--combination", "--influence", "--influence-direction",
-                             "--influence-members", "--train"})
+                             "--influence-members", "--train", "--lane", "--envelope"})
         if (option == name)
             return true;
     return false;
@@ -248,14 +258,55 @@ void StudyOption(StudyOptions& study, const std::string& option, const char* val
         study.combinations.push_back({name, text, ParseExpression(text, expression)});
     } else if (option == "--influence") {
         study.path = text;
-        study.pathNodes = ParseList("--influence", text, "path node");
+        study.pathNodes = ParseList("--influence", text, "path node", MaxLastNode);
     } else if (option == "--influence-direction") {
         ParseDirection(study, text);
     } else if (option == "--influence-members") {
-        study.influenceMembers = ParseList("--influence-members", text, "member");
+        study.influenceMembers = ParseList("--influence-members", text, "member", MaxLastMember);
+    } else if (option == "--train") {
+        MovingOption train;
+        size_t axles = 0;
+        if (text.find('=') == std::string::npos)
+            train.name = "train";
+        else
+            axles = SplitName("--train", text, "P1@0,P2@S2,...", train.name);
+        train.axles = ParseTrain(text, axles);
+        study.moving.push_back(train);
+    } else if (option == "--lane") {
+        MovingOption lane;
+        lane.lane = true;
+        const size_t at = SplitName("--lane", text, "W", lane.name);
+        size_t length = 0;
+        if (!ReadNumber(text, at, lane.loadPerLength, length) || at + length != text.size())
+            BadValue("--lane", text, at, text.size() - at,
+                     "the load per unit length is not a finite number");
+        study.moving.push_back(lane);
     } else {
-        study.train = ParseTrain(text);
+        EnvelopeOption envelope;
+        envelope.text = text;
+        size_t at = SplitName("--envelope", text, "A,B,...", envelope.name);
+        while (true) {
+            const size_t length = NameLength(text, at);
+            if (length == 0)
+                BadValue("--envelope", text, at, 1, "a name expected");
+            envelope.over.push_back({1, text.substr(at, length), at, length});
+            at += length;
+            if (at == text.size())
+                break;
+            if (text[at] != ',')
+                BadValue("--envelope", text, at, 1, ", expected between two names");
+            at++;
+        }
+        study.envelopes.push_back(envelope);
     }
+}
+
+const MovingOption* FindMoving(const StudyOptions& study, const std::string& name)
+{
+    for (const MovingOption& m : study.moving)
+        if (m.name == name)
+            return &m;
+    return nullptr;
 }
 
 namespace {
@@ -263,34 +314,68 @@ namespace {
 void CheckNamesOnce(const StudyOptions& study)
 {
     std::vector<std::string> names = {LoadsCase};
+    if (study.selfWeight)
+        names.emplace_back(SelfCase);
     const auto add = [&](const char* option, const std::string& name, const std::string& text) {
         for (const std::string& known : names)
             if (known == name)
                 BadValue(option, text, 0, name.size(),
-                         name == LoadsCase ? "\"loads\" is loads.txt's case"
-                                           : "the name \"" + name + "\" is given twice");
+                         name == LoadsCase  ? "\"loads\" is loads.txt's case"
+                         : name == SelfCase ? "\"self\" is the case of --self-weight"
+                                            : "the name \"" + name + "\" is given twice");
         names.push_back(name);
     };
     for (const CaseOption& c : study.cases)
         add("--case", c.name, c.name + "=" + c.file);
     for (const CombinationOption& c : study.combinations)
         add("--combination", c.name, c.expression);
+    for (const MovingOption& m : study.moving)
+        add(m.lane ? "--lane" : "--train", m.name, m.name + "=...");
+    for (const EnvelopeOption& e : study.envelopes)
+        add("--envelope", e.name, e.text);
+}
+
+bool IsCase(const StudyOptions& study, const std::string& name)
+{
+    bool known = name == LoadsCase || (study.selfWeight && name == SelfCase);
+    for (const CaseOption& k : study.cases)
+        known = known || k.name == name;
+    return known;
+}
+
+bool IsCombination(const StudyOptions& study, const std::string& name)
+{
+    for (const CombinationOption& k : study.combinations)
+        if (k.name == name)
+            return true;
+    return false;
+}
+
+void CheckEnvelope(const StudyOptions& study, const EnvelopeOption& e)
+{
+    for (size_t i = 0; i < e.over.size(); i++) {
+        const Term& term = e.over[i];
+        if (!IsCase(study, term.name) && !IsCombination(study, term.name) &&
+            FindMoving(study, term.name) == nullptr)
+            BadValue("--envelope", e.text, term.at, term.length,
+                     "no case, combination or moving load is named \"" + term.name + "\"");
+        for (size_t j = 0; j < i; j++)
+            if (e.over[j].name == term.name)
+                BadValue("--envelope", e.text, term.at, term.length,
+                         "\"" + term.name + "\" is named twice");
+    }
 }
 
 void CheckTerms(const StudyOptions& study, const CombinationOption& c)
 {
     for (size_t i = 0; i < c.terms.size(); i++) {
         const Term& term = c.terms[i];
-        bool known = term.name == LoadsCase;
-        for (const CaseOption& k : study.cases)
-            known = known || k.name == term.name;
-        for (const CombinationOption& k : study.combinations)
-            if (k.name == term.name)
-                BadValue("--combination", c.expression, term.at, term.length,
-                         "\"" + term.name + "\" is a combination; a combination sums cases");
-        if (!known)
+        if (IsCombination(study, term.name))
             BadValue("--combination", c.expression, term.at, term.length,
-                     "no case is named \"" + term.name + "\"");
+                     "\"" + term.name + "\" is a combination; a combination sums cases");
+        if (!IsCase(study, term.name) && FindMoving(study, term.name) == nullptr)
+            BadValue("--combination", c.expression, term.at, term.length,
+                     "no case or moving load is named \"" + term.name + "\"");
         for (size_t j = 0; j < i; j++)
             if (c.terms[j].name == term.name)
                 BadValue("--combination", c.expression, term.at, term.length,
@@ -305,8 +390,12 @@ void CheckStudyOptions(const StudyOptions& study)
     CheckNamesOnce(study);
     for (const CombinationOption& c : study.combinations)
         CheckTerms(study, c);
-    if (study.pathNodes.empty() && !study.train.empty())
-        BadUsage("--train: the train needs a path to move along (--influence PATH)");
+    for (const EnvelopeOption& e : study.envelopes)
+        CheckEnvelope(study, e);
+    for (const MovingOption& m : study.moving)
+        if (study.pathNodes.empty())
+            BadUsage(m.lane ? "--lane: the lane needs a path to lie along (--influence PATH)"
+                            : "--train: the train needs a path to move along (--influence PATH)");
     if (study.pathNodes.empty() && !study.influenceMembers.empty())
         BadUsage("--influence-members: the influence lines need a path (--influence PATH)");
     if (study.pathNodes.empty() && study.directionGiven)
@@ -324,5 +413,6 @@ void CheckStudyOptions(const StudyOptions& study)
 
 bool HasCases(const StudyOptions& study)
 {
-    return !study.cases.empty() || !study.combinations.empty() || !study.train.empty();
+    return !study.cases.empty() || !study.combinations.empty() || !study.moving.empty() ||
+           !study.envelopes.empty() || study.selfWeight;
 }

@@ -28,6 +28,20 @@ struct Axle {
     double load, offset;
 };
 
+// --train [NAME=]P1@0,P2@S2,... or --lane NAME=W: a load that moves along the path.
+struct MovingOption {
+    std::string name;
+    bool lane = false;
+    std::vector<Axle> axles;  // a train's
+    double loadPerLength = 0; // a lane's, along the unit load
+};
+
+// --envelope NAME=A,B,...: the envelope over the named combinations, cases or moving cases.
+struct EnvelopeOption {
+    std::string name, text;
+    std::vector<Term> over; // factor unused
+};
+
 struct StudyOptions {
     std::vector<CaseOption> cases;
     std::vector<CombinationOption> combinations;
@@ -37,11 +51,15 @@ struct StudyOptions {
     double load = -1;                  // the unit load, signed
     bool directionGiven = false;       // --influence-direction
     std::vector<int> influenceMembers; // --influence-members; empty for the default choice
-    std::vector<Axle> train;           // empty without --train
+    std::vector<MovingOption> moving;  // trains and lanes, in the order given
+    std::vector<EnvelopeOption> envelopes;
+    bool selfWeight = false;      // --self-weight: the case "self"
+    std::vector<double> selfLoad; // its load per degree of freedom, once the design is read
 };
 
-// The case that loads.txt always is.
+// The case that loads.txt always is, and the self-weight's.
 extern const char* const LoadsCase;
+extern const char* const SelfCase;
 
 // Whether `option` is one of these.
 bool IsStudyOption(const std::string& option);
@@ -53,6 +71,9 @@ void StudyOption(StudyOptions& study, const std::string& option, const char* val
 // and the options that need a path have one.
 void CheckStudyOptions(const StudyOptions& study);
 
-// Whether any case, combination or train is asked for: the report then has cases and an
-// envelope.
+// Whether any case, combination, moving load or envelope is asked for: the report then has
+// cases and an envelope.
 bool HasCases(const StudyOptions& study);
+
+// The moving load named `name`, or null.
+const MovingOption* FindMoving(const StudyOptions& study, const std::string& name);

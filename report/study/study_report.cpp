@@ -1,5 +1,5 @@
-// The cases, combinations, envelope, influence lines and train in the text report and the
-// JSON document.
+// The cases, combinations, envelopes, influence lines and moving loads in the text report and
+// the JSON document.
 #include "study.h"
 
 #include "numbers_for_people.h"
@@ -40,7 +40,89 @@ std::string Heading(const LoadCase& c)
     return "Case " + CleanText(c.name) + " (" + CleanText(c.file) + ")";
 }
 
-void CaseSection(Document& doc, const LoadCase& c, const NumberStyle& style)
+// Where a moving load stands: a train's first axle and its direction, a lane's loaded parts.
+std::string PlacementText(const Placement& at, bool lane, const Writer& w)
+{
+    if (lane)
+        return at.positive ? "positive" : "negative";
+    return Readable(at.position, 0, w.style.digits) + (at.forward ? " forward" : " backward");
+}
+
+// Where each moving load of a combination stands at one end of a range.
+std::string PlacementsText(const Study& s, const LoadCase& c, const std::vector<Placement>& at,
+                           const Writer& w)
+{
+    std::string text;
+    for (size_t i = 0; i < at.size(); i++) {
+        const MovingCase* m = FindMovingCase(s, c.movingFactors[i].first);
+        text += (text.empty() ? "" : ", ") + CleanText(m->option.name) + " " +
+                PlacementText(at[i], m->option.lane, w);
+    }
+    return text;
+}
+
+// A combination with moving loads: the range of each effect, and where they stand at each end.
+void RangeSection(Document& doc, const Study& s, const LoadCase& c, const Writer& w)
+{
+    const Results& r = c.results;
+    double force = 0, reaction = 0, moved = 0;
+    for (const CombinedRange& m : c.members)
+        force = Largest(Largest(force, m.max), m.min);
+    for (const CombinedRange& f : c.reactions)
+        reaction = Largest(Largest(reaction, f.max), f.min);
+    for (size_t n = 0; n < c.ux.size(); n++)
+        moved = Largest(Largest(Largest(Largest(moved, c.ux[n].max), c.ux[n].min), c.uy[n].max),
+                        c.uy[n].min);
+    // Where a value shows as 0, no position of the moving loads makes it more.
+    const auto where = [&](const std::vector<Placement>& at, double value, double largest) {
+        if (Readable(value, largest, w.style.digits) == "0")
+            return std::string("-");
+        return PlacementsText(s, c, at, w);
+    };
+    doc.Text("  each range: the fixed cases, plus each moving load's factor times its largest or "
+             "smallest effect, whichever makes the sum larger, or smaller; where: the moving "
+             "loads' positions");
+    std::vector<std::string> memberMax, memberMin, reactionMax, reactionMin;
+    size_t width = 5;
+    const auto place = [&](std::vector<std::string>& list, const std::vector<Placement>& at,
+                           double value, double largest) {
+        list.push_back(where(at, value, largest));
+        width = std::max(width, Shown(list.back()));
+    };
+    for (const CombinedRange& m : c.members) {
+        place(memberMax, m.maxAt, m.max, force);
+        place(memberMin, m.minAt, m.min, force);
+    }
+    for (const CombinedRange& f : c.reactions) {
+        place(reactionMax, f.maxAt, f.max, reaction);
+        place(reactionMin, f.minAt, f.min, reaction);
+    }
+    doc.Heading("member" + RightAligned("max" + w.Unit("force"), w.Width(15)) + "  " +
+                LeftAligned("where", width) + RightAligned("min", w.Width(13)) + "  where");
+    for (size_t m = 0; m < c.members.size(); m++)
+        doc.Row(RightAligned(static_cast<int>(m), 6) + w.Force(c.members[m].max, force, 15) + "  " +
+                LeftAligned(memberMax[m], width) + w.Force(c.members[m].min, force, 13) + "  " +
+                memberMin[m]);
+    doc.Blank();
+    doc.Heading("  node  direction" + RightAligned("max reaction" + w.Unit("force"), w.Width(18)) +
+                "  " + LeftAligned("where", width) + RightAligned("min", w.Width(13)) + "  where");
+    for (size_t i = 0; i < c.reactions.size(); i++)
+        doc.Row(RightAligned(r.reactions[i].node, 6) + "  " +
+                DirectionName(r.reactions[i].direction) + "        " +
+                w.Number(c.reactions[i].max, reaction, 18) + "  " +
+                LeftAligned(reactionMax[i], width) + w.Number(c.reactions[i].min, reaction, 13) +
+                "  " + reactionMin[i]);
+    doc.Blank();
+    doc.Heading("  node" + RightAligned("ux max" + w.Unit("length"), w.Width(15)) +
+                RightAligned("ux min", w.Width(13)) + RightAligned("uy max", w.Width(13)) +
+                RightAligned("uy min", w.Width(13)));
+    for (size_t n = 0; n < c.ux.size(); n++)
+        doc.Row(RightAligned(static_cast<int>(n), 6) + w.Number(c.ux[n].max, moved, 15) +
+                w.Number(c.ux[n].min, moved, 13) + w.Number(c.uy[n].max, moved, 13) +
+                w.Number(c.uy[n].min, moved, 13));
+}
+
+void CaseSection(Document& doc, const Study& s, const LoadCase& c, const NumberStyle& style)
 {
     const Results& r = c.results;
     const Writer w{style, r.mechanism};
@@ -57,6 +139,10 @@ void CaseSection(Document& doc, const LoadCase& c, const NumberStyle& style)
     doc.Section(Heading(c));
     for (const std::string& warning : r.warnings)
         doc.Warning("  warning: " + CleanText(warning));
+    if (!c.movingFactors.empty()) {
+        RangeSection(doc, s, c, w);
+        return;
+    }
     doc.Heading("member" + RightAligned("force" + w.Unit("force"), w.Width(15)));
     for (const MemberResult& m : r.members)
         doc.Row(RightAligned(m.member, 6) + w.Force(m.force, force, 15));
@@ -70,9 +156,22 @@ void CaseSection(Document& doc, const LoadCase& c, const NumberStyle& style)
         doc.Row(RightAligned(n.node, 6) + w.Number(n.ux, moved, 13) + w.Number(n.uy, moved, 13));
 }
 
-void EnvelopeSection(Document& doc, const Study& s, const Writer& w)
+std::string EnvelopeHeading(const Study& s, const Envelope& e)
 {
-    const Envelope& e = s.envelope;
+    if (e.named) {
+        std::string over;
+        for (const std::string& name : e.over)
+            over += (over.empty() ? "" : ", ") + CleanText(name);
+        return "Envelope " + CleanText(e.name) + " over " + over;
+    }
+    if (e.overCombinations)
+        return "Envelope over the combinations";
+    return s.moving.empty() ? "Envelope over the cases"
+                            : "Envelope over the cases and the moving loads";
+}
+
+void EnvelopeSection(Document& doc, const Study& s, const Envelope& e, const Writer& w)
+{
     double force = 0, reaction = 0, moved = 0;
     for (const MemberEnvelope& m : e.members)
         force = Largest(Largest(force, m.max.value), m.min.value);
@@ -81,19 +180,29 @@ void EnvelopeSection(Document& doc, const Study& s, const Writer& w)
     for (const NodeEnvelope& n : e.nodes)
         moved = Largest(moved, n.largest.value);
     doc.Blank();
-    doc.Section(
-        std::string("Envelope over the ") + (e.overCombinations ? "combinations" : "cases") +
-        (s.hasTrain ? " and the train" : "") + ": each member's largest and smallest force" +
-        w.Unit("force") + " and what governs it");
-    const size_t by = NameColumn(
-        e.members, [](const MemberEnvelope& m) { return m.max.by; }, 8);
-    const std::string extremes = RightAligned("max", w.Width(13)) + "  " + LeftAligned("by", by) +
-                                 RightAligned("min", w.Width(13)) + "  by";
-    doc.Heading("member" + extremes);
+    doc.Section(EnvelopeHeading(s, e) + ": each member's largest tension and compression" +
+                w.Unit("force") + " and what governs each");
+    size_t by = 8;
     for (const MemberEnvelope& m : e.members)
-        doc.Row(RightAligned(m.member, 6) + w.Force(m.max.value, force, 13) + "  " +
-                LeftAligned(CleanText(m.max.by), by) + w.Force(m.min.value, force, 13) + "  " +
-                CleanText(m.min.by));
+        by = std::max(by, Shown(CleanText(m.max.by)));
+    // A member never in tension has no largest tension, nor one never in compression a largest
+    // compression.
+    const auto real = [&](double value) { return Readable(value, force, w.style.digits) != "0"; };
+    const auto tension = [&](const Extreme& x, size_t width) {
+        return x.value > 0 && real(x.value) ? w.Force(x.value, force, width)
+                                            : RightAligned("none", w.Width(width));
+    };
+    const auto compression = [&](const Extreme& x, size_t width) {
+        return x.value < 0 && real(x.value) ? w.Force(x.value, force, width)
+                                            : RightAligned("none", w.Width(width));
+    };
+    doc.Heading("member" + RightAligned("largest tension", w.Width(17)) + "  " +
+                LeftAligned("by", by) + RightAligned("largest compression", w.Width(21)) + "  by");
+    for (const MemberEnvelope& m : e.members)
+        doc.Row(RightAligned(m.member, 6) + tension(m.max, 17) + "  " +
+                LeftAligned(m.max.value > 0 && real(m.max.value) ? CleanText(m.max.by) : "-", by) +
+                compression(m.min, 21) + "  " +
+                (m.min.value < 0 && real(m.min.value) ? CleanText(m.min.by) : "-"));
     const size_t reactionBy = NameColumn(
         e.reactions, [](const ReactionEnvelope& r) { return r.max.by; }, 8);
     doc.Blank();
@@ -178,7 +287,7 @@ void InfluenceSection(Document& doc, const Influence& f, const Writer& w)
     }
 }
 
-std::string AxlesText(const Train& t, const Writer& w)
+std::string AxlesText(const MovingOption& t, const Writer& w)
 {
     std::string text;
     for (const Axle& a : t.axles)
@@ -187,34 +296,145 @@ std::string AxlesText(const Train& t, const Writer& w)
     return text;
 }
 
-void TrainSection(Document& doc, const Train& t, const Writer& w)
+template <typename Range> double LargestOf(const std::vector<Range>& ranges)
 {
-    double force = 0;
-    for (const TrainMember& m : t.members)
-        force = Largest(Largest(force, m.max.force), m.min.force);
-    const auto where = [&](const TrainExtreme& e) {
-        if (Readable(e.force, force, w.style.digits) == "0")
+    double largest = 0;
+    for (const Range& r : ranges)
+        largest = Largest(Largest(largest, r.max.value), r.min.value);
+    return largest;
+}
+
+void MovingSection(Document& doc, const MovingCase& c, const Writer& w)
+{
+    const bool lane = c.option.lane;
+    const double force = LargestOf(c.members), reaction = LargestOf(c.reactions);
+    const double moved = std::fmax(LargestOf(c.ux), LargestOf(c.uy));
+    const auto where = [&](const MovingExtreme& e, double largest) {
+        if (Readable(e.value, largest, w.style.digits) == "0")
             return std::string("-");
-        return Readable(e.position, 0, w.style.digits) + (e.forward ? " forward" : " backward");
+        return PlacementText(e.at, lane, w);
     };
     doc.Blank();
-    doc.Section("Train: axles " + AxlesText(t, w) +
-                " (load along the unit load, distance behind the first axle), moved both ways "
-                "along the path, " +
-                std::to_string(t.positions) + " positions; where: the first axle's position " +
-                "along the path" + w.Unit("length") + " and the direction of travel");
+    if (lane)
+        doc.Section("Lane " + CleanText(c.option.name) + ": " +
+                    w.Quantity(c.option.loadPerLength, w.style.units.force) + " per " +
+                    (w.style.units.given ? CleanText(w.style.units.length) : "unit length") +
+                    " along the unit load, on the parts of the path where each effect's "
+                    "influence line is positive, or negative; where: the parts it loads");
+    else
+        doc.Section("Train" + (c.option.name == "train" ? "" : " " + CleanText(c.option.name)) +
+                    ": axles " + AxlesText(c.option, w) +
+                    " (load along the unit load, distance behind the first axle), moved both "
+                    "ways along the path, " +
+                    std::to_string(c.positions) + " positions; where: the first axle's " +
+                    "position along the path" + w.Unit("length") + " and the direction of travel");
     doc.Heading("member" + RightAligned("largest tension", w.Width(18)) + "  " +
                 LeftAligned("where", w.Width(18)) +
                 RightAligned("largest compression", w.Width(21)) + "  where");
-    for (const TrainMember& m : t.members)
-        doc.Row(RightAligned(m.member, 6) + w.Force(m.max.force, force, 18) + "  " +
-                LeftAligned(where(m.max), w.Width(18)) + w.Force(m.min.force, force, 21) + "  " +
-                where(m.min));
+    for (size_t m = 0; m < c.members.size(); m++)
+        doc.Row(RightAligned(static_cast<int>(m), 6) + w.Force(c.members[m].max.value, force, 18) +
+                "  " + LeftAligned(where(c.members[m].max, force), w.Width(18)) +
+                w.Force(c.members[m].min.value, force, 21) + "  " + where(c.members[m].min, force));
+    doc.Blank();
+    doc.Heading("  node  direction" + RightAligned("max reaction" + w.Unit("force"), w.Width(18)) +
+                "  " + LeftAligned("where", w.Width(18)) + RightAligned("min", w.Width(13)) +
+                "  where");
+    for (size_t r = 0; r < c.reactions.size(); r++)
+        doc.Row(RightAligned(c.restrained[r].first, 6) + "  " +
+                DirectionName(c.restrained[r].second) + "        " +
+                w.Number(c.reactions[r].max.value, reaction, 18) + "  " +
+                LeftAligned(where(c.reactions[r].max, reaction), w.Width(18)) +
+                w.Number(c.reactions[r].min.value, reaction, 13) + "  " +
+                where(c.reactions[r].min, reaction));
+    doc.Blank();
+    doc.Heading("  node" + RightAligned("ux max" + w.Unit("length"), w.Width(15)) +
+                RightAligned("ux min", w.Width(13)) + RightAligned("uy max", w.Width(13)) +
+                RightAligned("uy min", w.Width(13)));
+    for (size_t n = 0; n < c.ux.size(); n++)
+        doc.Row(RightAligned(static_cast<int>(n), 6) + w.Number(c.ux[n].max.value, moved, 15) +
+                w.Number(c.ux[n].min.value, moved, 13) + w.Number(c.uy[n].max.value, moved, 13) +
+                w.Number(c.uy[n].min.value, moved, 13));
+}
+
+std::string PlacementJson(Json& json, const Placement& at, bool lane)
+{
+    if (lane)
+        return JsonString(at.positive ? "positive" : "negative");
+    return "{\"position\": " + json.Num(at.position) +
+           ", \"direction\": " + JsonString(at.forward ? "forward" : "backward") + "}";
+}
+
+// Each moving load of a combination and where it stands.
+std::string PlacementsJson(Json& json, const Study& s, const LoadCase& c,
+                           const std::vector<Placement>& at)
+{
+    std::string text = "{";
+    for (size_t i = 0; i < at.size(); i++) {
+        const MovingCase* m = FindMovingCase(s, c.movingFactors[i].first);
+        text += (i == 0 ? "" : ", ") + JsonString(m->option.name) + ": " +
+                PlacementJson(json, at[i], m->option.lane);
+    }
+    return text + "}";
+}
+
+std::string CombinedJson(Json& json, const Study& s, const LoadCase& c, const CombinedRange& r)
+{
+    return "\"max\": " + json.Num(r.max) + ", \"min\": " + json.Num(r.min) +
+           ", \"max_at\": " + PlacementsJson(json, s, c, r.maxAt) +
+           ", \"min_at\": " + PlacementsJson(json, s, c, r.minAt);
+}
+
+void FactorsJson(Json& json, const LoadCase& c)
+{
+    json.out << ",\n      \"factors\": {";
+    for (size_t i = 0; i < c.factors.size(); i++)
+        json.out << (i == 0 ? "" : ", ") << JsonString(c.factors[i].first) << ": "
+                 << json.Num(c.factors[i].second);
+    json.out << "}";
+}
+
+// A combination with moving loads: ranges, where the others have single values.
+void RangesJson(Json& json, const Study& s, const LoadCase& c)
+{
+    std::ostream& out = json.out;
+    const Results& r = c.results;
+    const size_t indent = 4;
+    out << "{\n      \"moving\": true,\n      \"members\": ";
+    json.List(c.members, indent, [&, m = 0](const CombinedRange& range) mutable {
+        out << "{\"member\": " << m++ << ", " << CombinedJson(json, s, c, range) << "}";
+    });
+    out << ",\n      \"reactions\": ";
+    json.List(c.reactions, indent, [&, k = size_t{0}](const CombinedRange& range) mutable {
+        out << "{\"node\": " << r.reactions[k].node
+            << ", \"direction\": " << JsonString(DirectionName(r.reactions[k].direction)) << ", "
+            << CombinedJson(json, s, c, range) << "}";
+        k++;
+    });
+    out << ",\n      \"nodes\": ";
+    json.List(c.ux, indent, [&, n = size_t{0}](const CombinedRange& ux) mutable {
+        const CombinedRange& uy = c.uy[n];
+        out << "{\"node\": " << n << ", \"ux_max\": " << json.Num(ux.max)
+            << ", \"ux_min\": " << json.Num(ux.min) << ", \"uy_max\": " << json.Num(uy.max)
+            << ", \"uy_min\": " << json.Num(uy.min)
+            << ", \"ux_max_at\": " << PlacementsJson(json, s, c, ux.maxAt)
+            << ", \"ux_min_at\": " << PlacementsJson(json, s, c, ux.minAt)
+            << ", \"uy_max_at\": " << PlacementsJson(json, s, c, uy.maxAt)
+            << ", \"uy_min_at\": " << PlacementsJson(json, s, c, uy.minAt) << "}";
+        n++;
+    });
+    out << ",\n      \"warnings\": ";
+    json.Strings(r.warnings);
+    FactorsJson(json, c);
+    out << "\n    }";
 }
 
 // The node, member and reaction objects of the report's own lists.
-void CaseJson(Json& json, const LoadCase& c)
+void CaseJson(Json& json, const Study& s, const LoadCase& c)
 {
+    if (!c.movingFactors.empty()) {
+        RangesJson(json, s, c);
+        return;
+    }
     std::ostream& out = json.out;
     const Results& r = c.results;
     const size_t indent = 4;
@@ -226,23 +446,18 @@ void CaseJson(Json& json, const LoadCase& c)
     json.List(r.reactions, indent, [&](const DofForce& f) { json.Force(f); });
     out << ",\n      \"warnings\": ";
     json.Strings(r.warnings);
-    if (c.file.empty()) {
-        out << ",\n      \"factors\": {";
-        for (size_t i = 0; i < c.factors.size(); i++)
-            out << (i == 0 ? "" : ", ") << JsonString(c.factors[i].first) << ": "
-                << json.Num(c.factors[i].second);
-        out << "}";
-    }
+    if (c.file.empty())
+        FactorsJson(json, c);
     out << "\n    }";
 }
 
-void CasesJson(Json& json, const char* key, const std::vector<LoadCase>& cases)
+void CasesJson(Json& json, const Study& s, const char* key, const std::vector<LoadCase>& cases)
 {
     std::ostream& out = json.out;
     out << "  " << JsonString(key) << ": {";
     for (size_t i = 0; i < cases.size(); i++) {
         out << (i == 0 ? "\n    " : ",\n    ") << JsonString(cases[i].name) << ": ";
-        CaseJson(json, cases[i]);
+        CaseJson(json, s, cases[i]);
     }
     out << (cases.empty() ? "},\n" : "\n  },\n");
 }
@@ -253,28 +468,50 @@ std::string ExtremesJson(Json& json, const Extreme& max, const Extreme& min)
            ", \"min\": " + json.Num(min.value) + ", \"min_by\": " + JsonString(min.by);
 }
 
-void EnvelopeJson(Json& json, const Envelope& e)
+// An envelope's object at `depth` levels, its keys a level in; `over` is its JSON value.
+void EnvelopeObject(Json& json, const Envelope& e, const std::string& over, size_t depth)
 {
     std::ostream& out = json.out;
-    const size_t indent = 3;
-    out << "  \"envelope\": {\n    \"over\": "
-        << JsonString(e.overCombinations ? "combinations" : "cases") << ",\n    \"members\": ";
-    json.List(e.members, indent, [&](const MemberEnvelope& m) {
+    const std::string in(2 * depth, ' ');
+    out << "{\n" << in << "\"over\": " << over << ",\n" << in << "\"members\": ";
+    json.List(e.members, depth + 1, [&](const MemberEnvelope& m) {
         out << "{\"member\": " << m.member << ", " << ExtremesJson(json, m.max, m.min) << "}";
     });
-    out << ",\n    \"reactions\": ";
-    json.List(e.reactions, indent, [&](const ReactionEnvelope& r) {
+    out << ",\n" << in << "\"reactions\": ";
+    json.List(e.reactions, depth + 1, [&](const ReactionEnvelope& r) {
         out << "{\"node\": " << r.node
             << ", \"direction\": " << JsonString(DirectionName(r.direction)) << ", "
             << ExtremesJson(json, r.max, r.min) << "}";
     });
-    out << ",\n    \"nodes\": ";
-    json.List(e.nodes, indent, [&](const NodeEnvelope& n) {
+    out << ",\n" << in << "\"nodes\": ";
+    json.List(e.nodes, depth + 1, [&](const NodeEnvelope& n) {
         out << "{\"node\": " << n.node
             << ", \"largest_displacement\": " << json.Num(n.largest.value)
             << ", \"by\": " << JsonString(n.largest.by) << "}";
     });
-    out << "\n  },\n";
+    out << "\n" << in.substr(2) << "}";
+}
+
+// The default envelope as "envelope", with its "over" in words; every envelope in
+// "envelopes", with "over" the list of its names.
+void EnvelopesJson(Json& json, const std::vector<Envelope>& envelopes)
+{
+    std::ostream& out = json.out;
+    for (const Envelope& e : envelopes)
+        if (!e.named) {
+            out << "  \"envelope\": ";
+            EnvelopeObject(json, e, JsonString(e.overCombinations ? "combinations" : "cases"), 2);
+            out << ",\n";
+        }
+    out << "  \"envelopes\": {";
+    for (size_t i = 0; i < envelopes.size(); i++) {
+        std::string over = "[";
+        for (size_t k = 0; k < envelopes[i].over.size(); k++)
+            over += (k == 0 ? "" : ", ") + JsonString(envelopes[i].over[k]);
+        out << (i == 0 ? "\n    " : ",\n    ") << JsonString(envelopes[i].name) << ": ";
+        EnvelopeObject(json, envelopes[i], over + "]", 3);
+    }
+    out << (envelopes.empty() ? "},\n" : "\n  },\n");
 }
 
 void InfluenceJson(Json& json, const Influence& f)
@@ -302,26 +539,72 @@ void InfluenceJson(Json& json, const Influence& f)
     out << (members == 0 ? "]\n  },\n" : "\n    ]\n  },\n");
 }
 
-std::string TrainAt(Json& json, const TrainExtreme& e)
+std::string AxlesJson(Json& json, const MovingOption& t)
 {
-    return "{\"position\": " + json.Num(e.position) +
-           ", \"direction\": " + JsonString(e.forward ? "forward" : "backward") + "}";
+    std::string text = "[";
+    for (size_t i = 0; i < t.axles.size(); i++)
+        text += (i == 0 ? "" : ", ") + std::string("{\"load\": ") + json.Num(t.axles[i].load) +
+                ", \"offset\": " + json.Num(t.axles[i].offset) + "}";
+    return text + "]";
 }
 
-void TrainJson(Json& json, const Train& t)
+std::string RangeJson(Json& json, const MovingRange& r, bool lane)
+{
+    return "\"max\": " + json.Num(r.max.value) +
+           ", \"max_at\": " + PlacementJson(json, r.max.at, lane) +
+           ", \"min\": " + json.Num(r.min.value) +
+           ", \"min_at\": " + PlacementJson(json, r.min.at, lane);
+}
+
+// The train named "train", as the document has always held it.
+void TrainJson(Json& json, const MovingCase& t)
 {
     std::ostream& out = json.out;
-    out << "  \"train\": {\n    \"axles\": [";
-    for (size_t i = 0; i < t.axles.size(); i++)
-        out << (i == 0 ? "" : ", ") << "{\"load\": " << json.Num(t.axles[i].load)
-            << ", \"offset\": " << json.Num(t.axles[i].offset) << "}";
-    out << "],\n    \"members\": ";
-    json.List(t.members, 3, [&](const TrainMember& m) {
-        out << "{\"member\": " << m.member << ", \"max\": " << json.Num(m.max.force)
-            << ", \"max_at\": " << TrainAt(json, m.max) << ", \"min\": " << json.Num(m.min.force)
-            << ", \"min_at\": " << TrainAt(json, m.min) << "}";
+    out << "  \"train\": {\n    \"axles\": " << AxlesJson(json, t.option) << ",\n    \"members\": ";
+    json.List(t.members, 3, [&, m = 0](const MovingRange& r) mutable {
+        out << "{\"member\": " << m++ << ", " << RangeJson(json, r, false) << "}";
     });
     out << "\n  },\n";
+}
+
+void MovingJson(Json& json, const Study& s)
+{
+    std::ostream& out = json.out;
+    out << "  \"moving\": {";
+    for (size_t i = 0; i < s.moving.size(); i++) {
+        const MovingCase& c = s.moving[i];
+        const bool lane = c.option.lane;
+        out << (i == 0 ? "\n    " : ",\n    ") << JsonString(c.option.name)
+            << ": {\n      \"kind\": " << JsonString(lane ? "lane" : "train") << ",\n      "
+            << (lane ? "\"load_per_length\": " + json.Num(c.option.loadPerLength)
+                     : "\"axles\": " + AxlesJson(json, c.option))
+            << ",\n      \"members\": ";
+        json.List(c.members, 4, [&, m = 0](const MovingRange& r) mutable {
+            out << "{\"member\": " << m++ << ", " << RangeJson(json, r, lane) << "}";
+        });
+        out << ",\n      \"reactions\": ";
+        json.List(c.reactions, 4, [&, k = size_t{0}](const MovingRange& r) mutable {
+            out << "{\"node\": " << c.restrained[k].first
+                << ", \"direction\": " << JsonString(DirectionName(c.restrained[k].second)) << ", "
+                << RangeJson(json, r, lane) << "}";
+            k++;
+        });
+        out << ",\n      \"nodes\": ";
+        json.List(c.ux, 4, [&, n = size_t{0}](const MovingRange& ux) mutable {
+            const MovingRange& uy = c.uy[n];
+            out << "{\"node\": " << n << ", \"ux_max\": " << json.Num(ux.max.value)
+                << ", \"ux_min\": " << json.Num(ux.min.value)
+                << ", \"uy_max\": " << json.Num(uy.max.value)
+                << ", \"uy_min\": " << json.Num(uy.min.value)
+                << ", \"ux_max_at\": " << PlacementJson(json, ux.max.at, lane)
+                << ", \"ux_min_at\": " << PlacementJson(json, ux.min.at, lane)
+                << ", \"uy_max_at\": " << PlacementJson(json, uy.max.at, lane)
+                << ", \"uy_min_at\": " << PlacementJson(json, uy.min.at, lane) << "}";
+            n++;
+        });
+        out << "\n    }";
+    }
+    out << (s.moving.empty() ? "},\n" : "\n  },\n");
 }
 
 } // namespace
@@ -331,16 +614,30 @@ void WriteStudyText(Document& doc, const Study& study, const NumberStyle& style)
     const Writer w{style, !study.cases.empty() && study.cases.front().results.mechanism};
     if (study.hasCases) {
         for (const LoadCase& c : study.cases)
-            CaseSection(doc, c, style);
+            CaseSection(doc, study, c, style);
         for (const LoadCase& c : study.combinations)
-            CaseSection(doc, c, style);
+            CaseSection(doc, study, c, style);
     }
+    for (const LoadCase& c : study.combinations)
+        if (c.movingFactors.size() > 1) {
+            doc.Blank();
+            doc.Note("Where a combination holds two or more moving loads, each stands at its own "
+                     "worst position for each effect, which they may not take at once: its "
+                     "ranges are conservative.");
+            break;
+        }
     if (study.hasInfluence)
         InfluenceSection(doc, study.influence, w);
-    if (study.hasTrain)
-        TrainSection(doc, study.train, w);
-    if (study.hasCases)
-        EnvelopeSection(doc, study, w);
+    for (const MovingCase& m : study.moving)
+        MovingSection(doc, m, w);
+    for (const Envelope& e : study.envelopes)
+        EnvelopeSection(doc, study, e, w);
+    if (!study.notes.empty()) {
+        doc.Blank();
+        doc.Section("Notes");
+        for (const std::string& note : study.notes)
+            doc.Note("  " + CleanText(note));
+    }
     // The report's own "Warnings" speak of loads.txt only: a case's are in its section, and
     // are named here again, beside the exit status they set.
     std::vector<std::string> untrusted;
@@ -369,12 +666,17 @@ void WriteStudyText(Document& doc, const Study& study, const NumberStyle& style)
 void WriteStudyJson(Json& json, const Study& study)
 {
     if (study.hasCases) {
-        CasesJson(json, "cases", study.cases);
-        CasesJson(json, "combinations", study.combinations);
-        EnvelopeJson(json, study.envelope);
+        CasesJson(json, study, "cases", study.cases);
+        CasesJson(json, study, "combinations", study.combinations);
+        EnvelopesJson(json, study.envelopes);
+        json.out << "  \"notes\": ";
+        json.Strings(study.notes);
+        json.out << ",\n";
     }
     if (study.hasInfluence)
         InfluenceJson(json, study.influence);
-    if (study.hasTrain)
-        TrainJson(json, study.train);
+    if (const MovingCase* train = FindMovingCase(study, "train"))
+        TrainJson(json, *train);
+    if (!study.moving.empty())
+        MovingJson(json, study);
 }

@@ -1,0 +1,220 @@
+#include "stability_report.h"
+
+#include "messages.h"
+#include "options.h"
+#include "picture.h"
+#include "run_study.h"
+#include "study.h"
+#include "texts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How many of the nodes the mode moves most the report names.
+constexpr int NamedNodes = 3;
+
+std::string Alpha(const CriticalLoad& c, const NumberStyle& style)
+{
+    const double a = c.stability.alpha;
+    if (std::isnan(a))
+        return "not found";
+    return std::isinf(a) ? "infinite" : Readable(a, 0, style.digits);
+}
+
+std::string NodeMotion(const CriticalLoad& c, int node, const NumberStyle& style)
+{
+    const std::vector<double>& mode = c.stability.mode;
+    const size_t at = 2 * static_cast<size_t>(node);
+    return "node " + std::to_string(node) + " (" + Readable(mode[at], 1, style.digits) + ", " +
+           Readable(mode[at + 1], 1, style.digits) + ")";
+}
+
+std::string ModeText(const CriticalLoad& c, const NumberStyle& style)
+{
+    const design::Stability& s = c.stability;
+    if (std::isnan(s.alpha))
+        return "the truss is a mechanism: its stiffness is not positive definite";
+    if (std::isinf(s.alpha))
+        return s.compression ? "no member's compression can move a node across it"
+                             : "no member is in compression";
+    std::vector<std::string> nodes;
+    for (const int n : c.moving)
+        nodes.push_back(NodeMotion(c, n, style));
+    return "mode (ux, uy), largest component 1: " + Listed(nodes);
+}
+
+} // namespace
+
+CriticalLoad SolveStability(const std::string& name, const std::string& what,
+                            const Results& results)
+{
+    std::vector<design::StabilityNode> nodes(results.nodes.size());
+    for (const NodeResult& n : results.nodes) {
+        design::StabilityNode& s = nodes[static_cast<size_t>(n.node)];
+        s.x = n.x;
+        s.y = n.y;
+        s.fixed[0] = n.fixed[0];
+        s.fixed[1] = n.fixed[1];
+    }
+    std::vector<design::StabilityMember> members;
+    for (const MemberResult& m : results.members)
+        members.push_back({{m.end[0], m.end[1]}, m.EA, m.force});
+    CriticalLoad c{name, what, design::CriticalLoadFactor(nodes, members), {}};
+    if (!c.stability.mode.empty())
+        c.moving = design::MostMoving(c.stability.mode, NamedNodes);
+    return c;
+}
+
+bool Unstable(const CriticalLoad& c) { return c.stability.alpha <= 1; }
+
+std::string StabilityWarning(const CriticalLoad& c, const NumberStyle& style)
+{
+    const std::string alpha = "alpha_cr = " + Alpha(c, style);
+    if (Unstable(c))
+        return c.what + ": " + alpha +
+               " is at most 1: the truss as a whole is unstable under these loads";
+    if (c.stability.alpha < FirstOrderEnough)
+        return c.what + ": " + alpha +
+               " is below 10: second-order effects are not negligible, and a first-order "
+               "analysis is not enough";
+    return "";
+}
+
+void StabilityText(Document& doc, const std::vector<CriticalLoad>& loads, const NumberStyle& style)
+{
+    doc.Blank();
+    doc.Section("Critical load factor");
+    doc.Text("  alpha_cr: the loads times alpha_cr make the truss as a whole buckle, the smallest");
+    doc.Text("  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A");
+    doc.Text("  member's own buckling between its nodes is not part of it: that is the member");
+    doc.Text("  check's task.");
+    std::vector<std::string> warnings;
+    for (const CriticalLoad& c : loads) {
+        doc.Text("  " + CleanText(c.what) + ": alpha_cr " + Alpha(c, style) + "; " +
+                 ModeText(c, style));
+        const std::string w = StabilityWarning(c, style);
+        if (!w.empty())
+            warnings.push_back(w);
+    }
+    for (const std::string& w : warnings)
+        doc.Warning("  Warning: " + CleanText(w) + ".");
+}
+
+void StabilityJson(std::ostream& out, const std::vector<CriticalLoad>& loads)
+{
+    out << "  \"stability\": {";
+    for (size_t i = 0; i < loads.size(); i++) {
+        const CriticalLoad& c = loads[i];
+        const design::Stability& s = c.stability;
+        out << (i == 0 ? "\n    " : ",\n    ") << JsonString(c.name)
+            << ": {\"alpha_cr\": " << (std::isfinite(s.alpha) ? JsonNumber(s.alpha) : "null")
+            << ", \"compression\": " << (s.compression ? "true" : "false")
+            << ", \"mechanism\": " << (std::isnan(s.alpha) ? "true" : "false") << ", \"warning\": ";
+        const std::string w = StabilityWarning(c, {});
+        out << (w.empty() ? "null" : JsonString(w)) << ", \"mode\": [";
+        for (size_t n = 0; 2 * n < s.mode.size(); n++)
+            out << (n == 0 ? "" : ", ") << "{\"node\": " << n
+                << ", \"ux\": " << JsonNumber(s.mode[2 * n])
+                << ", \"uy\": " << JsonNumber(s.mode[2 * n + 1]) << "}";
+        out << "]}";
+    }
+    out << (loads.empty() ? "},\n" : "\n  },\n");
+}
+
+std::string StabilitySvg(const Results& results, const CriticalLoad& c, const NumberStyle& style)
+{
+    const Model model = Normalised(results);
+    // The truss at most 1480 units wide and 1400 high, the mode's reach around it, and the
+    // page at least as wide as the heading needs.
+    const double margin = 60;
+    const double spanX = model.x1 - model.x0, spanY = model.y1 - model.y0;
+    const double scale = std::max(spanX, spanY) > 0
+                             ? std::min(spanX > 0 ? 1480 / spanX : 1400 / spanY,
+                                        spanY > 0 ? 1400 / spanY : 1480 / spanX)
+                             : 1;
+    const double reach = 0.1 * SmallerDimension(model) * scale;
+    const double width = std::max(1300.0, spanX * scale + 2 * (margin + reach));
+    const double left = (width - spanX * scale) / 2, top = 150;
+    const double height = top + spanY * scale + 2 * reach + margin;
+    const auto at = [&](size_t n, double ux, double uy) {
+        return Pt{left + (model.at[n].x - model.x0) * scale + ux,
+                  top + reach + (model.y1 - model.at[n].y) * scale - uy};
+    };
+    // The mode's largest motion, the length of (ux, uy), drawn `reach` long.
+    const std::vector<double>& mode = c.stability.mode;
+    double largest = 0;
+    for (size_t n = 0; 2 * n < mode.size(); n++)
+        largest = std::fmax(largest, std::hypot(mode[2 * n], mode[2 * n + 1]));
+    const double k = largest > 0 ? reach / largest : 0;
+    const auto moved = [&](size_t n) {
+        return mode.empty() ? at(n, 0, 0) : at(n, k * mode[2 * n], k * mode[2 * n + 1]);
+    };
+    Canvas svg;
+    svg.text =
+        SvgOpening(Px(width / 10) + "mm", Px(height / 10) + "mm",
+                   "0 0 " + Px(width) + " " + Px(height), "critical buckling mode, " + c.what);
+    Words(svg, {24, 42},
+          FolderPath(results.folder) + ": buckling of the truss as a whole, " + c.what, 28, "#000",
+          true);
+    Words(svg, {24, 76}, "alpha_cr = " + Alpha(c, style), 20, MechanismColour, true);
+    Words(svg, {24, 100}, ModeText(c, style), 16, MechanismColour);
+    Words(svg, {24, 122},
+          "the undeflected truss (grey) on its supports and the buckling mode (dashed), its "
+          "largest motion at 10% of the truss's smaller dimension; the most-moving nodes filled",
+          14, "#000");
+    for (const MemberResult& m : results.members) {
+        const size_t a = static_cast<size_t>(m.end[0]), b = static_cast<size_t>(m.end[1]);
+        Line(svg, at(a, 0, 0), at(b, 0, 0), "#606060", 3, " class=\"member\"");
+        if (!mode.empty())
+            Line(svg, moved(a), moved(b), MechanismColour, 2,
+                 " class=\"mode\" stroke-dasharray=\"12 8\"");
+    }
+    // A support as a small grey wedge against the node, under it where it holds y, beside it
+    // where it holds x.
+    for (const NodeResult& n : results.nodes) {
+        const Pt p = at(static_cast<size_t>(n.node), 0, 0);
+        if (n.fixed[1])
+            Polygon(svg, {p, {p.x - 10, p.y + 16}, {p.x + 10, p.y + 16}}, "#bbb", "#606060");
+        if (n.fixed[0])
+            Polygon(svg, {p, {p.x - 16, p.y - 10}, {p.x - 16, p.y + 10}}, "#bbb", "#606060");
+    }
+    for (size_t n = 0; n < results.nodes.size(); n++) {
+        const bool named =
+            std::find(c.moving.begin(), c.moving.end(), static_cast<int>(n)) != c.moving.end();
+        Circle(svg, moved(n), 6, named ? MechanismColour : "#fff", MechanismColour, 1.5);
+    }
+    svg.text += "</svg>\n";
+    return svg.text;
+}
+
+std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
+                                       Pictures& pictures, bool& untrusted)
+{
+    std::vector<CriticalLoad> loads;
+    if (!options.designOver.empty()) {
+        for (const std::string& name : options.designOver)
+            for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
+                for (const LoadCase& c : *list)
+                    if (c.name == name)
+                        loads.push_back(SolveStability(c.name, Caption(c), c.results));
+    } else if (!study.combinations.empty() || study.hasCases) {
+        for (const LoadCase& c : study.combinations.empty() ? study.cases : study.combinations)
+            loads.push_back(SolveStability(c.name, Caption(c), c.results));
+    } else {
+        loads.push_back(SolveStability(LoadsCase, "loads.txt", results));
+    }
+    for (const CriticalLoad& c : loads) {
+        untrusted = untrusted || Unstable(c);
+        const std::string warning = StabilityWarning(c, options.style);
+        if (!warning.empty())
+            Warn(warning);
+        const std::string file = PictureFile(options, "stability-" + c.name);
+        pictures.Add(file, [c, &results, &options](std::string& /*note*/) {
+            return StabilitySvg(results, c, options.style);
+        });
+        study.pictures.push_back(file);
+    }
+    return loads;
+}

@@ -1,0 +1,51 @@
+// The critical load factor of the truss under each loading the report solves: the solve, its
+// section of the text report, its JSON key and its pictures stability-NAME.svg.
+#pragma once
+
+#include "document.h"
+#include "numbers_for_people.h"
+#include "results.h"
+#include "stability.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// alpha_cr of one loading: a combination, or a case where there are no combinations.
+struct CriticalLoad {
+    std::string name;
+    std::string what; // "combination ULS", "case wind", "loads.txt"
+    design::Stability stability;
+    std::vector<int> moving; // the nodes the mode moves most, the largest first
+};
+
+// Below it second-order effects are not negligible, and a first-order analysis is not enough.
+constexpr double FirstOrderEnough = 10;
+
+struct Options;
+struct Study;
+class Pictures;
+
+// alpha_cr of each loading --design-over names, or of each combination, or of each case where
+// there are none (of loads.txt alone without cases), each with its warning on standard error
+// and its mode's picture added to `pictures`; `untrusted` is set where alpha_cr is at most 1.
+// Each picture is named among the study's pictures; `results` must outlive `pictures`.
+std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
+                                       Pictures& pictures, bool& untrusted);
+
+// alpha_cr under `results`, the loading `name`.
+CriticalLoad SolveStability(const std::string& name, const std::string& what,
+                            const Results& results);
+
+// The warning on a loading's alpha_cr: below 10, at most 1; empty when there is none.
+std::string StabilityWarning(const CriticalLoad& c, const NumberStyle& style);
+// Whether the truss is unstable under a loading: alpha_cr at most 1.
+bool Unstable(const CriticalLoad& c);
+
+void StabilityText(Document& doc, const std::vector<CriticalLoad>& loads, const NumberStyle& style);
+// The key "stability", keyed by name, with a comma after it.
+void StabilityJson(std::ostream& out, const std::vector<CriticalLoad>& loads);
+
+// The picture of a loading's buckling mode: the undeflected truss of `results`, and the mode
+// dashed over it with its largest motion at 10% of the truss's smaller dimension.
+std::string StabilitySvg(const Results& results, const CriticalLoad& c, const NumberStyle& style);
