@@ -15,6 +15,7 @@ enum class LineKind {
     Text,       // a sentence or a line of a list
     Warning,    // a sentence that says the results, or some of them, cannot be used as they are
     Note,       // a sentence that qualifies what the results mean
+    Continued,  // the rest of the sentence of the line before, which the text wraps
     Blank,      // a blank line between sections
     Picture,    // a picture written beside the report: its file, named by the text already
 };
@@ -35,6 +36,7 @@ struct Document {
     void Text(std::string text) { Add(LineKind::Text, std::move(text)); }
     void Warning(std::string text) { Add(LineKind::Warning, std::move(text)); }
     void Note(std::string text) { Add(LineKind::Note, std::move(text)); }
+    void Continued(std::string text) { Add(LineKind::Continued, std::move(text)); }
     void Blank() { Add(LineKind::Blank, ""); }
     void Picture(std::string file) { Add(LineKind::Picture, std::move(file)); }
     void Add(LineKind kind, std::string text) { lines.push_back({kind, std::move(text)}); }

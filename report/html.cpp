@@ -122,16 +122,38 @@ void InlineSvg(Parts& out, std::string_view svg, const std::string& prefix)
     Renamed(out, svg.substr(space + Namespace.size()), prefix);
 }
 
-// `text` in the element that `open` begins and `close` ends, appended to `html`. A table's rows
-// are mostly digits and spaces, which go as they are.
-void Element(std::string& html, const char* open, const std::string& text, const char* close)
+// `text`, escaped, appended to `html`. A table's rows are mostly digits and spaces, which go
+// as they are.
+void AppendText(std::string& html, const std::string& text)
 {
-    html += open;
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
         return c >= ' ' && c < 0x7f && c != '&' && c != '<' && c != '>' && c != '"';
     });
     html += plain ? text : XmlText(text);
+}
+
+// `text` in the element that `open` begins and `close` ends, appended to `html`.
+void Element(std::string& html, const char* open, const std::string& text, const char* close)
+{
+    html += open;
+    AppendText(html, text);
     html += close;
+}
+
+// The paragraph that `open` begins, of the line at `line` and the lines that continue its
+// sentence, joined as one; returns the line after them.
+size_t Paragraph(std::string& html, const std::vector<DocumentLine>& lines, size_t line,
+                 const char* open)
+{
+    html += open;
+    AppendText(html, lines[line].text);
+    for (line++; line < lines.size() && lines[line].kind == LineKind::Continued; line++) {
+        const std::string& text = lines[line].text;
+        html += ' ';
+        AppendText(html, text.substr(std::min(text.find_first_not_of(' '), text.size())));
+    }
+    html += "</p>\n";
+    return line;
 }
 
 // The table of the heading and row lines from `line` on; returns the line after them. Each line
@@ -214,14 +236,15 @@ Html HtmlDocument(const Document& report, const PicturePages& pictures, const Pa
             Element(html, "<h3>", line.text, "</h3>\n");
             break;
         case LineKind::Text:
-            Element(html, "<p>", line.text, "</p>\n");
-            break;
+        case LineKind::Continued:
+            i = Paragraph(html, lines, i, "<p>");
+            continue;
         case LineKind::Warning:
-            Element(html, "<p class=\"warning\">", line.text, "</p>\n");
-            break;
+            i = Paragraph(html, lines, i, "<p class=\"warning\">");
+            continue;
         case LineKind::Note:
-            Element(html, "<p class=\"note\">", line.text, "</p>\n");
-            break;
+            i = Paragraph(html, lines, i, "<p class=\"note\">");
+            continue;
         case LineKind::Blank:
             break;
         case LineKind::Picture:

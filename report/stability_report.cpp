@@ -87,9 +87,10 @@ void StabilityText(Document& doc, const std::vector<CriticalLoad>& loads, const 
     doc.Blank();
     doc.Section("Critical load factor");
     doc.Text("  alpha_cr: the loads times alpha_cr make the truss as a whole buckle, the smallest");
-    doc.Text("  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A");
-    doc.Text("  member's own buckling between its nodes is not part of it: that is the member");
-    doc.Text("  check's task.");
+    doc.Continued("  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A");
+    doc.Continued(
+        "  member's own buckling between its nodes is not part of it: that is the member");
+    doc.Continued("  check's task.");
     std::vector<std::string> warnings;
     for (const CriticalLoad& c : loads) {
         doc.Text("  " + CleanText(c.what) + ": alpha_cr " + Alpha(c, style) + "; " +

@@ -26,6 +26,7 @@ CHROMIUM = shutil.which("chromium")
 POPPLER = shutil.which("pdfinfo") and shutil.which("pdftotext")
 BROWSER = "needs chromium and poppler-utils (pdfinfo, pdftotext)"
 A4 = (595, 842)  # points
+PAPER = {"letter": (612, 792), "A3 landscape": (1191, 842)}
 BRIDGE_STUDY = ("--units", "kN,m", "--case", "dead=dead.txt", "--case", "vehicle=vehicle.txt",
                 "--combination", "ULS=1.35*dead+1.35*vehicle", "--influence", "0-8",
                 "--train", "60@0,140@5")
@@ -56,6 +57,10 @@ class Folder:
 
     def file(self, name):
         return os.path.join(self.path, name)
+
+    def write_file(self, name, text):
+        with open(self.file(name), "w") as out:
+            out.write(text)
 
     def report(self, *args, cwd=None):
         return subprocess.run([REPORT, *args], cwd=cwd or self.path, capture_output=True,
@@ -104,6 +109,9 @@ class Reader(html.parser.HTMLParser):
     def warnings(self):
         return [text for tag, kind, text in self.blocks if tag == "p" and kind == "warning"]
 
+    def notes(self):
+        return [text for tag, kind, text in self.blocks if tag == "p" and kind == "note"]
+
     def captions(self):
         return [text for tag, _, text in self.blocks if tag == "figcaption"]
 
@@ -142,6 +150,10 @@ def with_pages(folder, files):
     return pages
 
 
+def words(lines):
+    return " ".join(lines).split()
+
+
 def squeezed(text):
     return re.sub(r"\s+", "", text)
 
@@ -156,7 +168,7 @@ class Contents(unittest.TestCase):
                     {"triangle": TRIANGLE, "sway": SWAY}.get(example, example)) as f:
                 text, document = f.document(*args)
                 read = Reader(document)
-                self.assertEqual(read.lines(), [line for line in text.split("\n") if line])
+                self.assertEqual(words(read.lines()), text.split())
                 self.assertEqual(read.tags.get("table"), text_tables(text))
                 self.assertEqual(read.tags.get("thead"), text_tables(text))
                 self.assertEqual(read.captions(), with_pages(f.path, text_pictures(text)))
@@ -199,6 +211,49 @@ class Contents(unittest.TestCase):
             self.assertEqual(Reader(f.document()[1]).warnings(),
                              ["MemberTensions.txt is missing: run planetruss again."])
 
+    def test_design_stability_and_sizing(self):
+        design = ("--units", "kN,m", "--case", "dead=dead.txt", "--case", "vehicle=vehicle.txt",
+                  "--self-weight", "--combination", "ULS=1.35*dead+1.35*self+1.35*vehicle",
+                  "--combination", "SLS=dead+self+vehicle", "--design", "design.txt",
+                  "--design-over", "ULS", "--stability")
+        sizing = ("--units", "kN,m", "--case", "dead=dead.txt", "--case", "vehicle=vehicle.txt",
+                  "--combination", "ULS=1.35*dead+1.35*vehicle", "--combination", "SLS=dead+vehicle",
+                  "--design", "size.txt", "--design-over", "ULS", "--size",
+                  os.path.join(os.path.dirname(EXAMPLES), "catalogues", "chs.txt"))
+        for args, sections, heading in (
+                (design, ["Design (EC3), over ULS", "Critical load factor"], "member  section"),
+                (sizing, ["Design (EC3), over ULS", "Sizing: "], "  group")):
+            with Folder("road-bridge") as f:
+                text, document = f.document(*args)
+                read = Reader(document)
+                self.assertEqual(words(read.lines()), text.split())
+                titles = [t for tag, _, t in read.blocks if tag == "h2"]
+                for section in sections:
+                    self.assertTrue(any(t.startswith(section) for t in titles), (section, titles))
+                self.assertTrue(any(tag == "th" and t.startswith(heading)
+                                    for tag, _, t in read.blocks), heading)
+                self.assertIn("design.svg", read.captions())
+        # the critical load factor's explanation, wrapped over four lines, is one paragraph
+        with Folder("road-bridge") as f:
+            paragraphs = [t for tag, _, t in Reader(f.document(*design)[1]).blocks
+                          if tag == "p" and t.lstrip().startswith("alpha_cr: the loads")]
+        self.assertEqual(len(paragraphs), 1)
+        self.assertTrue(paragraphs[0].endswith("that is the member check's task."), paragraphs)
+
+    def test_notes_stand_out(self):
+        with Folder("road-bridge") as f:
+            f.write_file("held.txt", "0 1 -10\n8 1 -5\n4 1 -20\n-1\n")
+            notes = Reader(f.document("--case", "held=held.txt", "--case", "dead=dead.txt",
+                                      "--combination", "UP=1*held-2*dead")[1]).notes()
+            self.assertEqual(len(notes), 2, notes)
+            self.assertTrue(all("must hold the truss down" in n for n in notes), notes)
+            shutil.copy(f.file("held.txt"), f.file("loads.txt"))
+            notes = Reader(f.document()[1]).notes()
+            self.assertEqual(len(notes), 2, notes)
+            self.assertTrue(all("takes the load" in n for n in notes), notes)
+        with Folder("road-bridge") as f:
+            self.assertEqual(Reader(f.document(*BRIDGE_STUDY)[1]).notes(), [])
+
     def test_self_contained(self):
         with Folder("road-bridge") as f:
             document = f.document(*BRIDGE_STUDY)[1]
@@ -216,6 +271,9 @@ class Contents(unittest.TestCase):
         for rule in ("@page{size:210mm297mm;margin:20mm15mm;}", "thead{display:table-header-group;",
                      "tr{break-inside:avoid;}", "figure{break-inside:avoid;", "max-width:100%;"):
             self.assertIn(rule, style)
+        with Folder(TRIANGLE) as f:
+            document = f.document("--page", "letter,landscape")[1]
+        self.assertIn("@page{size:279.4mm215.9mm;", squeezed(document))
 
 
 class Options(unittest.TestCase):
@@ -244,6 +302,9 @@ class Options(unittest.TestCase):
                         {n: contents(f.file(n)) for n in os.listdir(f.path) if n != "sub"},
                         before)
                     self.assertEqual(os.listdir(f.file("sub")), [])
+            run = f.report("--html", "doc.html", "--page", "A5")
+            self.assertEqual((run.returncode, run.stdout), (2, ""))
+            self.assertFalse(os.path.exists(f.file("doc.html")))
 
     def test_where_it_goes(self):
         elsewhere = tempfile.mkdtemp(prefix="planetruss-html-elsewhere-")
@@ -266,8 +327,8 @@ class Options(unittest.TestCase):
                 json = f.report("--json").stdout
                 run = f.report("--json", "--html", "doc")
                 self.assertEqual((run.returncode, run.stdout), (0, json))
-                self.assertEqual(Reader(contents(f.file("doc.html")).decode()).lines(),
-                                 [line for line in plain.split("\n") if line])
+                self.assertEqual(words(Reader(contents(f.file("doc.html")).decode()).lines()),
+                                 plain.split())
         finally:
             shutil.rmtree(elsewhere)
 
@@ -291,7 +352,10 @@ class Printed(unittest.TestCase):
         for name, example, args in (("plain", "road-bridge", ("--units", "kN,m")),
                                     ("study", "road-bridge", BRIDGE_STUDY),
                                     ("long", "pratt-100-nodes", ()),
-                                    ("wide", "road-bridge", ("--digits", "17") + BRIDGE_STUDY)):
+                                    ("wide", "road-bridge", ("--digits", "17") + BRIDGE_STUDY),
+                                    ("letter", "road-bridge", ("--page", "letter")),
+                                    ("A3 landscape", "road-bridge",
+                                     ("--page", "A3,landscape") + BRIDGE_STUDY)):
             with Folder(example) as f:
                 text, document = f.document(*args)
                 pdf = os.path.join(cls.home, name + ".pdf")
@@ -320,7 +384,7 @@ class Printed(unittest.TestCase):
         counts = {}
         for name, (_, _, pdf, _) in self.printed.items():
             sizes, _ = self.pages(pdf)
-            self.assertEqual(set(sizes), {A4}, name)
+            self.assertEqual(set(sizes), {PAPER.get(name, A4)}, name)
             counts[name] = len(sizes)
         self.assertLess(counts["plain"], counts["study"])
         self.assertGreater(counts["plain"], 1)
