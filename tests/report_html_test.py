@@ -36,8 +36,8 @@ SVG = "{http://www.w3.org/2000/svg}"
 class Folder:
     """A scratch folder with a truss: an example's name or the four files themselves."""
 
-    def __init__(self, example, planetruss=True):
-        self.path = tempfile.mkdtemp(prefix="planetruss-html-test-")
+    def __init__(self, example, planetruss=True, prefix="planetruss-html-test-"):
+        self.path = tempfile.mkdtemp(prefix=prefix)
         if isinstance(example, dict):
             for name, text in example.items():
                 with open(self.file(name), "w") as out:
@@ -253,6 +253,16 @@ class Contents(unittest.TestCase):
             self.assertTrue(all("takes the load" in n for n in notes), notes)
         with Folder("road-bridge") as f:
             self.assertEqual(Reader(f.document(*BRIDGE_STUDY)[1]).notes(), [])
+
+    def test_markup_in_names_is_text(self):
+        with Folder(TRIANGLE, prefix="a&b<i>\"c\" ") as f:
+            f.write_file("<wind>.txt", "2 0 1\n-1\n")
+            text, document = f.document("--case", "wind=<wind>.txt")
+        read = Reader(document)
+        self.assertEqual(words(read.lines()), text.split())
+        self.assertNotIn("<i>", document)
+        self.assertEqual(read.tags.get("i"), None)
+        self.assertIn("Case wind (<wind>.txt)", read.lines())
 
     def test_self_contained(self):
         with Folder("road-bridge") as f:
