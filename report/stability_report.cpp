@@ -82,24 +82,25 @@ std::string StabilityWarning(const CriticalLoad& c, const NumberStyle& style)
     return "";
 }
 
-void StabilityText(std::ostream& out, const std::vector<CriticalLoad>& loads,
-                   const NumberStyle& style)
+void StabilityText(Document& doc, const std::vector<CriticalLoad>& loads, const NumberStyle& style)
 {
-    out << "\nCritical load factor\n"
-           "  alpha_cr: the loads times alpha_cr make the truss as a whole buckle, the smallest\n"
-           "  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A\n"
-           "  member's own buckling between its nodes is not part of it: that is the member\n"
-           "  check's task.\n";
+    doc.Blank();
+    doc.Section("Critical load factor");
+    doc.Text("  alpha_cr: the loads times alpha_cr make the truss as a whole buckle, the smallest");
+    doc.Continued("  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A");
+    doc.Continued(
+        "  member's own buckling between its nodes is not part of it: that is the member");
+    doc.Continued("  check's task.");
     std::vector<std::string> warnings;
     for (const CriticalLoad& c : loads) {
-        out << "  " << CleanText(c.what) << ": alpha_cr " << Alpha(c, style) << "; "
-            << ModeText(c, style) << '\n';
+        doc.Text("  " + CleanText(c.what) + ": alpha_cr " + Alpha(c, style) + "; " +
+                 ModeText(c, style));
         const std::string w = StabilityWarning(c, style);
         if (!w.empty())
             warnings.push_back(w);
     }
     for (const std::string& w : warnings)
-        out << "  Warning: " << CleanText(w) << ".\n";
+        doc.Warning("  Warning: " + CleanText(w) + ".");
 }
 
 void StabilityJson(Json& json, const std::vector<CriticalLoad>& loads)
