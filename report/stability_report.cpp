@@ -194,6 +194,24 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
     return svg.text;
 }
 
+namespace {
+
+// A case or combination's critical load factor. A combination with moving loads has no one set
+// of forces: each member is taken at the most compressive force of its range, which no position
+// makes smaller, and compression is what makes a truss buckle; so its alpha_cr is on the safe
+// side, as its name says.
+CriticalLoad StabilityOf(const LoadCase& c)
+{
+    if (c.movingFactors.empty())
+        return SolveStability(c.name, Caption(c), c.results);
+    Results most = c.results;
+    for (size_t m = 0; m < most.members.size() && m < c.members.size(); m++)
+        most.members[m].force = c.members[m].min;
+    return SolveStability(c.name, Caption(c) + ", each member at its most compressive", most);
+}
+
+} // namespace
+
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
                                        bool& untrusted)
 {
@@ -203,10 +221,10 @@ std::vector<CriticalLoad> RunStability(const Options& options, const Results& re
             for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
                 for (const LoadCase& c : *list)
                     if (c.name == name)
-                        loads.push_back(SolveStability(c.name, Caption(c), c.results));
+                        loads.push_back(StabilityOf(c));
     } else if (!study.combinations.empty() || study.hasCases) {
         for (const LoadCase& c : study.combinations.empty() ? study.cases : study.combinations)
-            loads.push_back(SolveStability(c.name, Caption(c), c.results));
+            loads.push_back(StabilityOf(c));
     } else {
         loads.push_back(SolveStability(LoadsCase, "loads.txt", results));
     }
