@@ -5,10 +5,12 @@
 // trusted: 3 when a warning says they cannot; and, with a member design, whether the truss
 // holds: 4 when a member fails or a deflection exceeds its limit.
 #include "design_report.h"
+#include "html.h"
 #include "input.h"
 #include "inputs.h"
 #include "messages.h"
 #include "options.h"
+#include "output_file.h"
 #include "picture.h"
 #include "pictures.h"
 #include "report.h"
@@ -48,25 +50,39 @@ int main(int argc, char** argv)
                           : std::vector<CriticalLoad>{};
     // The report is formatted, then the pictures are drawn and written, and then the report goes
     // out: a picture that cannot be written ends the run without it.
-    std::ostringstream report;
+    std::string report;
     if (options.json) {
-        Json json{report};
+        std::ostringstream out;
+        Json json{out};
         WriteJsonReport(json, results, picture, options.style);
         WriteStudyJson(json, study);
         if (options.stability)
             StabilityJson(json, stability);
         WriteDesignJson(json, design);
         json.End();
-    } else {
-        WriteTextReport(report, results, picture, options.style);
-        WriteStudyText(report, study, options.style);
-        if (options.stability)
-            StabilityText(report, stability, options.style);
-        WriteSizingText(report, design, options.style);
-        WriteDesignText(report, design, options.style);
+        report = out.str();
     }
-    WritePictures(options, results, picture, study, stability, design);
-    Say(report.str().c_str());
+    Document document;
+    if (!options.json || !options.html.empty()) {
+        WriteTextReport(document, results, picture, options.style);
+        WriteStudyText(document, study, options.style);
+        if (options.stability)
+            StabilityText(document, stability, options.style);
+        WriteSizingText(document, design, options.style);
+        WriteDesignText(document, design, options.style);
+    }
+    if (!options.json)
+        report = DocumentText(document);
+    WrittenPictures written;
+    WritePictures(options, results, picture, study, stability, design,
+                  options.html.empty() ? nullptr : &written);
+    if (!options.html.empty()) {
+        PicturePages pages;
+        for (const WrittenPage& w : written)
+            pages[w.file].emplace_back(w.page, w.document);
+        ReplaceFile(options.html, HtmlDocument(document, pages, options.page).parts);
+    }
+    Say(report.c_str());
     if (results.untrusted || study.untrusted || unstable)
         return 3;
     return design.result.fails() ? 4 : 0;

@@ -52,23 +52,33 @@ std::string PageFile(const std::string& file, size_t k)
         .string();
 }
 
+// One page of the picture `file` written, at `page`, and kept where a document is to show it.
+void Put(WrittenPictures* kept, const std::string& file, const std::string& page,
+         const std::string& document)
+{
+    ReplaceFile(page, document);
+    if (kept != nullptr)
+        kept->push_back({file, page, document});
+}
+
 // One picture written, and what standard error is to say of it.
-void Write(const std::string& file, const std::string& document, const std::string& note)
+void Write(WrittenPictures* kept, const std::string& file, const std::string& document,
+           const std::string& note)
 {
     if (!note.empty())
         Notice(note);
-    ReplaceFile(file, document);
+    Put(kept, file, file, document);
 }
 
-void ForcePicture(const std::string& file, const Results& r, const PictureInfo& picture,
-                  const Options& options)
+void ForcePicture(WrittenPictures* kept, const std::string& file, const Results& r,
+                  const PictureInfo& picture, const Options& options)
 {
     std::string note;
     const std::string document = PictureSvg(r, picture, options.style, note);
-    Write(file, document, note);
+    Write(kept, file, document, note);
 }
 
-void CasePicture(const Options& options, const LoadCase& c)
+void CasePicture(WrittenPictures* kept, const Options& options, const LoadCase& c)
 {
     const bool chosen = options.magnify < 0;
     const PictureInfo picture{PictureFile(options, c.name),
@@ -77,20 +87,21 @@ void CasePicture(const Options& options, const LoadCase& c)
                               Caption(c),
                               {},
                               options.page};
-    ForcePicture(picture.file, c.results, picture, options);
+    ForcePicture(kept, picture.file, c.results, picture, options);
 }
 
 // A combination with moving loads is drawn as an envelope of its ranges.
-void RangePicture(const Options& options, const LoadCase& c)
+void RangePicture(WrittenPictures* kept, const Options& options, const LoadCase& c)
 {
     PictureInfo picture{PictureFile(options, c.name), 0,  false,
                         Caption(c) + ", its ranges",  {}, options.page};
     for (const CombinedRange& m : c.members)
         picture.envelope.push_back({std::fmax(m.max, 0.0), std::fmin(m.min, 0.0), "", ""});
-    ForcePicture(picture.file, c.results, picture, options);
+    ForcePicture(kept, picture.file, c.results, picture, options);
 }
 
-void EnvelopePicture(const Study& study, const Envelope& e, const Options& options)
+void EnvelopePicture(WrittenPictures* kept, const Study& study, const Envelope& e,
+                     const Options& options)
 {
     PictureInfo picture{PictureFile(options, e.name), 0, false, "", {}, options.page};
     std::string over;
@@ -101,47 +112,50 @@ void EnvelopePicture(const Study& study, const Envelope& e, const Options& optio
         picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0),
                                     m.max.value > 0 ? m.max.by : "",
                                     m.min.value < 0 ? m.min.by : ""});
-    ForcePicture(picture.file, EnvelopeShape(study), picture, options);
+    ForcePicture(kept, picture.file, EnvelopeShape(study), picture, options);
 }
 
-void InfluencePicture(const Study& study, const Options& options)
+void InfluencePicture(WrittenPictures* kept, const Study& study, const Options& options)
 {
     const std::string file = PictureFile(options, "influence");
     const std::vector<std::string> pages =
         InfluencePages(study.influence, options.folder, options.style.units, options.page);
     for (size_t k = 0; k < pages.size(); k++)
-        ReplaceFile(k == 0 ? file : PageFile(file, k + 1), pages[k]);
+        Put(kept, file, k == 0 ? file : PageFile(file, k + 1), pages[k]);
 }
 
 } // namespace
 
 void WritePictures(const Options& options, const Results& results, const PictureInfo& picture,
                    const Study& study, const std::vector<CriticalLoad>& stability,
-                   const DesignReport& design)
+                   const DesignReport& design, WrittenPictures* kept)
 {
     // The case loads is loads.txt, whose picture is the report's own.
     std::string note;
     const std::string own = PictureSvg(results, picture, options.style, note);
-    Write(picture.file, own, note);
+    Write(kept, picture.file, own, note);
     if (study.hasInfluence)
-        InfluencePicture(study, options);
+        InfluencePicture(kept, study, options);
     if (study.hasCases) {
         for (const LoadCase& c : study.cases)
-            if (c.name == LoadsCase)
-                ReplaceFile(PictureFile(options, c.name), own);
-            else
-                CasePicture(options, c);
+            if (c.name == LoadsCase) {
+                const std::string file = PictureFile(options, c.name);
+                Put(kept, file, file, own);
+            } else {
+                CasePicture(kept, options, c);
+            }
         for (const LoadCase& c : study.combinations)
             if (c.movingFactors.empty())
-                CasePicture(options, c);
+                CasePicture(kept, options, c);
             else
-                RangePicture(options, c);
+                RangePicture(kept, options, c);
         for (const Envelope& e : study.envelopes)
-            EnvelopePicture(study, e, options);
+            EnvelopePicture(kept, study, e, options);
     }
-    for (const CriticalLoad& c : stability)
-        ReplaceFile(PictureFile(options, "stability-" + c.name),
-                    StabilitySvg(results, c, options.style));
+    for (const CriticalLoad& c : stability) {
+        const std::string file = PictureFile(options, "stability-" + c.name);
+        Put(kept, file, file, StabilitySvg(results, c, options.style));
+    }
     if (design.asked)
-        ReplaceFile(design.picture, DesignSvg(design, options.folder));
+        Put(kept, design.picture, design.picture, DesignSvg(design, options.folder));
 }

@@ -20,6 +20,15 @@ std::string PictureFile(const Options& options, const std::string& name);
 // What a case's or combination's picture and critical load factor say it is.
 std::string Caption(const LoadCase& c);
 
+// A page of a picture as written: the picture's file, the page's own (influence-2.svg) and its
+// document.
+struct WrittenPage {
+    std::string file, page, document;
+};
+using WrittenPictures = std::vector<WrittenPage>;
+
+// Every picture the run draws, written; each page also kept in `kept` unless it is null, for a
+// document that shows them all.
 void WritePictures(const Options& options, const Results& results, const PictureInfo& picture,
                    const Study& study, const std::vector<CriticalLoad>& stability,
-                   const DesignReport& design);
+                   const DesignReport& design, WrittenPictures* kept = nullptr);

@@ -86,30 +86,33 @@ std::string StabilityWarning(const CriticalLoad& c, const NumberStyle& style)
     return "";
 }
 
-void StabilityText(std::ostream& out, const std::vector<CriticalLoad>& loads,
-                   const NumberStyle& style)
+void StabilityText(Document& doc, const std::vector<CriticalLoad>& loads, const NumberStyle& style)
 {
-    out << "\nCritical load factor\n"
-           "  alpha_cr: the loads times alpha_cr make the truss as a whole buckle, the smallest\n"
-           "  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A\n"
-           "  member's own buckling between its nodes is not part of it: that is the member\n"
-           "  check's task.\n";
-    if (std::any_of(loads.begin(), loads.end(), [](const CriticalLoad& c) { return c.range; }))
-        out << "  Under moving loads, K_G takes each member's most compressive force over its\n"
-               "  range: -K_G only grows as a member's force falls, so this alpha_cr is a lower\n"
-               "  bound on that of every position of the loads.\n";
+    doc.Blank();
+    doc.Section("Critical load factor");
+    doc.Text("  alpha_cr: the loads times alpha_cr make the truss as a whole buckle, the smallest");
+    doc.Continued("  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A");
+    doc.Continued(
+        "  member's own buckling between its nodes is not part of it: that is the member");
+    doc.Continued("  check's task.");
+    if (std::any_of(loads.begin(), loads.end(), [](const CriticalLoad& c) { return c.range; })) {
+        doc.Text("  Under moving loads, K_G takes each member's most compressive force over its");
+        doc.Continued(
+            "  range: -K_G only grows as a member's force falls, so this alpha_cr is a lower");
+        doc.Continued("  bound on that of every position of the loads.");
+    }
     if (!loads.empty() && loads.front().sized)
-        out << "  K and the forces are those of the sized sections' EA.\n";
+        doc.Text("  K and the forces are those of the sized sections' EA.");
     std::vector<std::string> warnings;
     for (const CriticalLoad& c : loads) {
-        out << "  " << CleanText(c.what) << ": alpha_cr " << Alpha(c, style) << "; "
-            << ModeText(c, style) << '\n';
+        doc.Text("  " + CleanText(c.what) + ": alpha_cr " + Alpha(c, style) + "; " +
+                 ModeText(c, style));
         const std::string w = StabilityWarning(c, style);
         if (!w.empty())
             warnings.push_back(w);
     }
     for (const std::string& w : warnings)
-        out << "  Warning: " << CleanText(w) << ".\n";
+        doc.Warning("  Warning: " + CleanText(w) + ".");
 }
 
 void StabilityJson(Json& json, const std::vector<CriticalLoad>& loads)
@@ -205,6 +208,9 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
 
 namespace {
 
+// Said after the name of a loading whose members are each taken at the lower end of their range.
+const char* const MostCompressive = ", each member at its most compressive";
+
 // Each member's most compressive force under a loading: its force, for one fixed in place; the
 // lower end of its range, for a combination with moving loads.
 std::vector<double> LeastForces(const LoadCase& c)
@@ -257,7 +263,8 @@ std::vector<CriticalLoad> RunStability(const Options& options, const Results& re
         loads.back().sized = sized;
     };
     const auto solveCase = [&](const LoadCase& c) {
-        solve(c.name, Caption(c), LeastForces(c), !c.movingFactors.empty());
+        const bool range = !c.movingFactors.empty();
+        solve(c.name, Caption(c) + (range ? MostCompressive : ""), LeastForces(c), range);
     };
     if (!options.designOver.empty()) {
         for (const std::string& name : options.designOver) {
@@ -266,7 +273,7 @@ std::vector<CriticalLoad> RunStability(const Options& options, const Results& re
                     if (c.name == name)
                         solveCase(c);
             if (const MovingCase* m = FindMovingCase(study, name))
-                solve(name, "moving load " + name, LeastForces(*m), true);
+                solve(name, "moving load " + name + MostCompressive, LeastForces(*m), true);
         }
     } else if (!study.combinations.empty() || study.hasCases) {
         for (const LoadCase& c : study.combinations.empty() ? study.cases : study.combinations)

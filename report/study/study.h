@@ -3,6 +3,7 @@
 // a unit load along a path of nodes; and trains and lanes moved along that path.
 #pragma once
 
+#include "document.h"
 #include "influence_lines.h"
 #include "json.h"
 #include "numbers_for_people.h"
@@ -148,5 +149,6 @@ const Results& EnvelopeShape(const Study& study);
 void HoldDownNotes(Study& study);
 
 // The sections of the text report and the keys of the JSON document.
-void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& style);
+// The study's sections of the text report, ending with its pictures.
+void WriteStudyText(Document& doc, const Study& study, const NumberStyle& style);
 void WriteStudyJson(Json& json, const Study& study);
