@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     CheckPath(options.study);
     const Results results = GatherResults(options.folder, TakeHeldLoads());
     const bool chosen = options.magnify < 0;
-    const PictureInfo picture{
+    PictureInfo picture{
         options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {},
         options.page};
     DesignReport design;
@@ -46,8 +46,14 @@ int main(int argc, char** argv)
     const std::vector<CriticalLoad> stability =
         options.stability ? RunStability(options, results, study, pictures, unstable)
                           : std::vector<CriticalLoad>{};
-    // The report is formatted while the pictures are drawn and written, and goes out after them.
-    pictures.Open();
+    // The report lists every page of every picture: it is formatted once they are drawn.
+    pictures.Write();
+    picture.pages = pictures.Pages(picture.file);
+    std::vector<std::string> files;
+    for (const std::string& file : study.pictures)
+        for (const std::string& page : pictures.Pages(file))
+            files.push_back(page);
+    study.pictures = files;
     std::ostringstream report;
     if (options.json) {
         Json json{report};
@@ -65,7 +71,6 @@ int main(int argc, char** argv)
         WriteSizingText(report, design, options.style);
         WriteDesignText(report, design, options.style);
     }
-    pictures.Write();
     Say(report.str().c_str());
     if (results.untrusted || study.untrusted || unstable)
         return 3;

@@ -57,8 +57,8 @@ void CasePicture(Pictures& pictures, const Options& options, const LoadCase& c)
                               Caption(c),
                               {},
                               options.page};
-    pictures.Add(picture.file, [&c, picture, &options](std::string& note) {
-        return PictureSvg(c.results, picture, options.style, note);
+    pictures.AddPages(picture.file, [&c, picture, &options](std::string& note) {
+        return PicturePages(c.results, picture, options.style, note);
     });
 }
 
@@ -69,8 +69,8 @@ void RangePicture(Pictures& pictures, const Options& options, const LoadCase& c)
                         Caption(c) + ", its ranges",  {}, options.page};
     for (const CombinedRange& m : c.members)
         picture.envelope.push_back({std::fmax(m.max, 0.0), std::fmin(m.min, 0.0), "", ""});
-    pictures.Add(picture.file, [&c, picture, &options](std::string& note) {
-        return PictureSvg(c.results, picture, options.style, note);
+    pictures.AddPages(picture.file, [&c, picture, &options](std::string& note) {
+        return PicturePages(c.results, picture, options.style, note);
     });
 }
 
@@ -87,8 +87,8 @@ void EnvelopePicture(Pictures& pictures, const Study& study, const Envelope& e,
                                     m.max.value > 0 ? m.max.by : "",
                                     m.min.value < 0 ? m.min.by : ""});
     const Results& shape = EnvelopeShape(study);
-    pictures.Add(picture.file, [&shape, picture, &options](std::string& note) {
-        return PictureSvg(shape, picture, options.style, note);
+    pictures.AddPages(picture.file, [&shape, picture, &options](std::string& note) {
+        return PicturePages(shape, picture, options.style, note);
     });
 }
 
@@ -122,6 +122,7 @@ size_t Pictures::AddPages(const std::string& file,
                           std::function<std::vector<std::string>(std::string&)> draw)
 {
     documents_.push_back(std::make_unique<std::vector<std::string>>());
+    files_.push_back(file);
     std::vector<std::string>* const pages = documents_.back().get();
     drawing_.emplace_back([this, file, pages, draw = std::move(draw)] {
         std::string note;
@@ -153,8 +154,21 @@ void Pictures::Write()
     for (std::thread& t : drawing_)
         t.join();
     drawing_.clear();
-    for (const auto& [file, place] : again_)
-        ReplaceFile(file, documents_[place]->front());
+    for (const auto& [file, place] : again_) {
+        const std::vector<std::string>& pages = *documents_[place];
+        for (size_t k = 0; k < pages.size(); k++)
+            ReplaceFile(k == 0 ? file : PageFile(file, k + 1), pages[k]);
+    }
+}
+
+std::vector<std::string> Pictures::Pages(const std::string& file) const
+{
+    std::vector<std::string> files{file};
+    for (size_t i = 0; i < files_.size(); i++)
+        if (files_[i] == file)
+            for (size_t k = 2; k <= documents_[i]->size(); k++)
+                files.push_back(PageFile(file, k));
+    return files;
 }
 
 Pictures::~Pictures()
@@ -191,8 +205,8 @@ void RunStudy(const Options& options, const Results& results, const PictureInfo&
             train = std::thread([&study, &o] { MoveLoads(study, o); });
     }
     // The case loads is loads.txt, whose picture is the report's own.
-    const size_t own = pictures.Add(picture.file, [&results, picture, &options](std::string& note) {
-        return PictureSvg(results, picture, options.style, note);
+    const size_t own = pictures.AddPages(picture.file, [&results, picture, &options](std::string& note) {
+        return PicturePages(results, picture, options.style, note);
     });
     const auto envelope = [&] {
         if (train.joinable())

@@ -32,10 +32,14 @@ public:
     void Open();
     // Opens, waits for every picture to be written, then writes the copies.
     void Write();
+    // Once written: the files of the picture first written to `file`, its pages in order;
+    // `file` alone where no picture was.
+    std::vector<std::string> Pages(const std::string& file) const;
     ~Pictures();
 
 private:
     std::vector<std::unique_ptr<std::vector<std::string>>> documents_;
+    std::vector<std::string> files_; // the first page's, per document
     std::vector<std::pair<std::string, size_t>> again_;
     std::vector<std::thread> drawing_;
     std::mutex writing_; // one file written at a time

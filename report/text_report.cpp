@@ -159,6 +159,8 @@ void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& pic
     MechanismMode(out, r, w);
     out << '\n' << TensionsSentence(r) << '\n';
     out << "Picture: " << CleanText(picture.file);
+    for (size_t k = 1; k < picture.pages.size(); k++)
+        out << ", " << CleanText(picture.pages[k]);
     if (r.mechanism && picture.magnification > 0)
         out << " (the mechanism's motion drawn instead of the deflection)";
     else if (r.mechanism)

@@ -39,19 +39,19 @@ double MedianLength(const Drawing& d)
     return Median(lengths);
 }
 
-// The drawn size of one model unit: the widest strip fits between the side margins, every strip
-// with its margins and the legend fits the page's height, and the median member is no longer
-// than LongestMedianMember; then d.shrink of that.
+// The drawn size of one model unit: the widest strip fits between the side margins, a strip with
+// its margins, the header and the legend fit the page's height (strips that do not fit one page
+// go on to the next), and the median member is no longer than LongestMedianMember; then d.shrink
+// of that.
 double Scale(const Drawing& d, double widest, double median, double legend)
 {
     const Model& m = d.model;
-    const double depth = m.y1 - m.y0, k = d.plan.strips;
+    const double depth = m.y1 - m.y0;
     double scale = HUGE_VAL;
     if (widest > 0)
         scale = std::min(scale, (d.plan.width - 2 * SideMargin) / widest);
     if (depth > 0)
-        scale = std::min(scale, (PageHeight(d) - HeaderHeight(d) - legend - k * 2 * StripRoom) /
-                                    (k * depth));
+        scale = std::min(scale, (PageHeight(d) - HeaderHeight(d) - legend - 2 * StripRoom) / depth);
     if (median > 0)
         scale = std::min(scale, LongestMedianMember / median);
     return (std::isfinite(scale) && scale > 0 ? scale : 1) * d.shrink;
@@ -167,6 +167,7 @@ void DrawCuts(Drawing& d)
 {
     for (size_t s = 0; s < d.strips.size(); s++)
         for (const int end : {0, 1}) {
+            const StripOut out(d, s);
             const size_t cut = s + static_cast<size_t>(end); // cut 0 is the truss's left end
             if (cut == 0 || cut == d.strips.size())
                 continue;
@@ -270,74 +271,77 @@ void DrawWithinSides(Drawing& d, bool& fits)
     }
 }
 
+// What each strip takes down the page as it is laid out now, its cut marks included: the top and
+// the bottom (x, y).
+std::vector<Pt> StripExtents(const Drawing& d)
+{
+    const double depth = d.scale * (d.model.y1 - d.model.y0);
+    std::vector<Pt> taken;
+    for (size_t s = 0; s < d.strips.size(); s++) {
+        const double top = d.strips[s].origin.y;
+        taken.push_back({std::min(d.reach[s].x, top - CutReach - 2),
+                         std::max(d.reach[s].y, top + depth + CutReach + 2)});
+    }
+    return taken;
+}
+
+// The height a page keeps for its strips: all but the header, the legend and a gap under each.
+double PageRoom(const Drawing& d) { return PageHeight(d) - HeaderHeight(d) - LegendHeight(d) - 40; }
+
 // Strips one under another are laid out with room for the longest arrows and the furthest labels
 // above and below each, which most strips do not need. Once sketched, each strip is moved up to
 // StripGap below what the strip above it takes, the cut marks included, to be drawn there: what
 // a strip takes keeps clear of the next, so its labels find the same places.
 void CloseUpStrips(Drawing& d)
 {
-    if (d.strips.size() < 2)
-        return;
-    const double depth = d.scale * (d.model.y1 - d.model.y0);
+    const std::vector<Pt> taken = StripExtents(d);
     double bottom = 0, raise = 0;
     for (size_t s = 0; s < d.strips.size(); s++) {
-        const double top = d.strips[s].origin.y;
-        const double above = std::min(d.reach[s].x, top - CutReach - 2);
-        const double below = std::max(d.reach[s].y, top + depth + CutReach + 2);
         if (s > 0)
-            raise += std::max(0.0, above - bottom - StripGap);
+            raise += std::max(0.0, taken[s].x - bottom - StripGap);
         d.raise[s] = raise;
-        bottom = below;
+        bottom = taken[s].y;
     }
 }
 
-// The height of the picture as drawn, once the margins kept for what is not there are cut off:
-// the header, what the strips take, and the legend.
-double DrawnHeight(const Drawing& d)
+// The strips each page holds, first and one past the last: as many as fit between the header
+// and the legend, one at least.
+std::vector<std::pair<size_t, size_t>> Paginate(const Drawing& d, const std::vector<Pt>& taken)
 {
-    const std::vector<double> extent = d.scene.Extent();
-    return HeaderHeight(d) + 20 + (std::min(d.legendTop, extent[3] + 20) - extent[1]) +
-           LegendHeight(d);
+    const double room = PageRoom(d);
+    std::vector<std::pair<size_t, size_t>> pages;
+    size_t first = 0;
+    for (size_t s = 1; s < taken.size(); s++)
+        if (taken[s].y - taken[first].x > room) {
+            pages.emplace_back(first, s);
+            first = s;
+        }
+    pages.emplace_back(first, taken.size());
+    return pages;
 }
 
-} // namespace
-
-std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style,
-                       std::string& note)
+// How much taller than the page's room the tallest page's strips are drawn; 0 when they fit.
+double Overflow(const Drawing& d, const std::vector<Pt>& taken,
+                const std::vector<std::pair<size_t, size_t>>& pages)
 {
-    const Model model = Normalised(r);
-    const Forces forces = ForcesOf(r, picture, style.digits);
-    const std::vector<bool> governing = GoverningLabels(forces);
-    Drawing d{r, picture, style, model, forces, governing};
-    // Every drawing before the last one only finds where things go, and writes nothing.
-    d.svg.sketch = d.labels.sketch = true;
-    bool fits = ChoosePlan(d);
-    for (int tries = 0;; tries++) {
-        d.raise.clear(); // the strips are laid out apart again, then closed up afresh
-        d.svg.sketch = d.labels.sketch = true;
-        DrawWithinSides(d, fits);
-        CloseUpStrips(d);
-        d.svg.sketch = d.labels.sketch = false;
-        DrawAll(d, fits);
-        DrawCuts(d);
-        const double height = DrawnHeight(d);
-        if (height <= PageHeight(d) || tries == 5)
-            break;
-        // The truss's strips are what shrink: the header and the legend keep their size.
-        const double fixed = HeaderHeight(d) + LegendHeight(d) + 40;
-        d.shrink *= std::clamp((PageHeight(d) - fixed) / (height - fixed) - 0.01, 0.5, 0.99);
-    }
-    // The drawing is moved to just below the header, and the legend to just below the drawing:
-    // the margins kept for arrows and labels that are not there are cut off.
-    const std::vector<double> extent = d.scene.Extent();
-    const double shift = extent[1] - 20 - HeaderHeight(d);
-    d.legendTop = std::min(d.legendTop, extent[3] + 20) - shift;
+    double over = 0;
+    for (const auto& [first, last] : pages)
+        over = std::max(over, taken[last - 1].y - taken[first].x - PageRoom(d));
+    return over;
+}
+
+// One page as a document: its strips, from `top` down, moved to just below the header, and the
+// legend at `legendTop` moved with them.
+std::string PageDocument(Drawing& d, double top, double legendTop)
+{
+    const double shift = top - 20 - HeaderHeight(d);
+    d.legendTop = legendTop - shift;
     Canvas legend;
     Legend(d, legend);
     Canvas head;
     head += SvgOpening(Px(d.plan.width / PerMm) + "mm", Px(d.height / PerMm) + "mm",
                        "0 0 " + Px(d.plan.width) + " " + Px(d.height),
-                       "planetruss-report: " + FolderName(r.folder));
+                       "planetruss-report: " + FolderName(d.r.folder));
     Title(d, head);
     head += legend.text;
     // Appended one after the other into room made for them all: the drawing is most of the
@@ -348,10 +352,61 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
     head += d.svg.text;
     head += d.labels.text;
     head += shift != 0 ? "</g>\n</svg>\n" : "</svg>\n";
+    return std::move(head.text);
+}
+
+} // namespace
+
+std::vector<std::string> PicturePages(const Results& r, const PictureInfo& picture,
+                                      const NumberStyle& style, std::string& note)
+{
+    const Model model = Normalised(r);
+    const Forces forces = ForcesOf(r, picture, style.digits);
+    const std::vector<bool> governing = GoverningLabels(forces);
+    Drawing d{r, picture, style, model, forces, governing};
+    // Every drawing before the last one only finds where things go, and writes nothing.
+    d.svg.sketch = d.labels.sketch = true;
+    bool fits = ChoosePlan(d);
+    std::vector<std::pair<size_t, size_t>> pages;
+    for (int tries = 0;; tries++) {
+        d.raise.clear(); // the strips are laid out apart again, then closed up afresh
+        d.svg.sketch = d.labels.sketch = true;
+        DrawWithinSides(d, fits);
+        CloseUpStrips(d);
+        d.svg.sketch = d.labels.sketch = false;
+        DrawAll(d, fits);
+        DrawCuts(d);
+        const std::vector<Pt> taken = StripExtents(d);
+        pages = Paginate(d, taken);
+        const double over = Overflow(d, taken, pages);
+        if (over <= 0 || tries == 5)
+            break;
+        // A strip taller than a page is what shrinks: the header and the legend keep their size.
+        d.shrink *= std::clamp(PageRoom(d) / (PageRoom(d) + over) - 0.01, 0.5, 0.99);
+    }
     if (d.leftOut > 0)
         note = "the picture leaves out " + Plural(static_cast<size_t>(d.leftOut), "part", "parts") +
                " of the deflected shape or the reactions that cannot be drawn";
-    return std::move(head.text);
+    if (pages.size() == 1) {
+        // The margins kept for arrows and labels that are not there are cut off.
+        const std::vector<double> extent = d.scene.Extent();
+        return {PageDocument(d, extent[1], std::min(d.legendTop, extent[3] + 20))};
+    }
+    // Each page is the whole picture drawn again, with only its own strips written: every label
+    // finds the place it found in the whole.
+    std::vector<std::string> documents;
+    d.pages = pages.size();
+    for (d.page = 0; d.page < pages.size(); d.page++) {
+        const auto [first, last] = pages[d.page];
+        d.onPage.assign(d.strips.size(), false);
+        std::fill(d.onPage.begin() + static_cast<std::ptrdiff_t>(first),
+                  d.onPage.begin() + static_cast<std::ptrdiff_t>(last), true);
+        DrawAll(d, fits);
+        DrawCuts(d);
+        const std::vector<Pt> taken = StripExtents(d);
+        documents.push_back(PageDocument(d, taken[first].x, taken[last - 1].y + 20));
+    }
+    return documents;
 }
 
 double ChooseMagnification(const Results& r)

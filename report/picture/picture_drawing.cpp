@@ -18,6 +18,20 @@ void Take(Drawing& d, size_t strip, const Box& b, int member, bool faint)
     reach = {std::min(reach.x, b.c.y - half), std::max(reach.y, b.c.y + half)};
 }
 
+bool OnPage(const Drawing& d, size_t strip) { return d.onPage.empty() || d.onPage[strip]; }
+
+StripOut::StripOut(Drawing& d, size_t strip) : d_(d), svg_(d.svg.sketch), labels_(d.labels.sketch)
+{
+    d.svg.sketch = svg_ || !OnPage(d, strip);
+    d.labels.sketch = labels_ || !OnPage(d, strip);
+}
+
+StripOut::~StripOut()
+{
+    d_.svg.sketch = svg_;
+    d_.labels.sketch = labels_;
+}
+
 bool IsEnvelope(const Drawing& d) { return !d.picture.envelope.empty(); }
 
 bool DrawsResults(const Drawing& d) { return !IsEnvelope(d); }

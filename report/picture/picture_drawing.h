@@ -25,6 +25,7 @@ const char* const LoadColour = "#202020";
 const char* const ReactionColour = "#1a8c3a";
 const char* const MechanismColour = "#8e44ad";
 const char* const NumberColour = "#505050";
+const char* const CutColour = "#707070";
 
 // A strip of the picture: the part of the truss between two cuts, at x0 to x1 of the model.
 struct Strip {
@@ -71,6 +72,10 @@ struct Drawing {
     bool plansOnly = false;  // sketching plans: only whether the governing labels fit matters
     bool everyForce = false; // sketching plans: whether every force's label fits too
     int forcesLeftOut = 0;   // the sketch found no room for these forces' labels
+    std::vector<Pt> extent;  // per strip, once closed up: the top and bottom (x, y) it takes
+    std::vector<bool> onPage; // per strip: written on the page being drawn; empty: every strip
+    size_t page = 0, pages = 1;
+    int cutNodes = 0; // nodes drawn as a cut node: the far end of a member across a cut
     int dropped = 0;         // labels left out for room
     int leftOut = 0;         // parts of the deflected shape or the reactions that cannot be drawn
 };
@@ -95,6 +100,23 @@ double BarWidth(const Drawing& d, double force);
 
 // Something drawn in a strip takes its room in the scene (see Scene::Take), and the strip's reach.
 void Take(Drawing& d, size_t strip, const Box& b, int member = -1, bool faint = false);
+
+// While it lives, what is drawn for `strip` is written only where the page being drawn shows the
+// strip; it takes its room all the same, so that every page is laid out as the whole picture is.
+class StripOut {
+public:
+    StripOut(Drawing& d, size_t strip);
+    ~StripOut();
+    StripOut(const StripOut&) = delete;
+    StripOut& operator=(const StripOut&) = delete;
+
+private:
+    Drawing& d_;
+    bool svg_, labels_;
+};
+
+// Whether the page being drawn shows the strip.
+bool OnPage(const Drawing& d, size_t strip);
 
 // A label waiting to be placed: its candidate places, best first, the text it draws and the
 // strip it belongs to.
