@@ -148,7 +148,8 @@ def example(name):
 # --- running and reading the picture -------------------------------------------------------
 
 class Drawn:
-    """One run of the report: its JSON, text report and picture."""
+    """One run of the report: its JSON, text report and picture. A picture of several pages
+    (NAME-2.svg, ...) is read whole: root holds every page's elements, pages each page's."""
 
     def __init__(self, report_bin, files, args=(), picture="report.svg"):
         folder = tempfile.mkdtemp(prefix="planetruss-report-picture-")
@@ -162,11 +163,20 @@ class Drawn:
             self.doc, self.stderr = json.loads(run.stdout), run.stderr
             self.text = subprocess.run([report_bin, *args, folder], capture_output=True,
                                        text=True).stdout
-            with open(os.path.join(folder, picture), "rb") as f:
-                self.svg = f.read()
+            stem = picture[:-len(".svg")]
+            self.files = [picture] + sorted(
+                (f for f in os.listdir(folder) if re.fullmatch(re.escape(stem) + r"-\d+\.svg", f)),
+                key=lambda f: int(f[len(stem) + 1:-len(".svg")]))
+            self.svgs = []
+            for name in self.files:
+                with open(os.path.join(folder, name), "rb") as f:
+                    self.svgs.append(f.read())
         finally:
             shutil.rmtree(folder)
-        self.root = ET.fromstring(self.svg)
+        self.svg = self.svgs[0]
+        self.pages = [ET.fromstring(svg) for svg in self.svgs]
+        self.root = ET.Element(self.pages[0].tag, self.pages[0].attrib)
+        self.root.extend(self.pages)
 
     def elements(self, cls):
         return [e for e in self.root.iter() if cls in (e.get("class") or "").split()]
@@ -223,7 +233,8 @@ def every_label_counted(name, d):
     """Each member's force (where forces are drawn), each node's number in every strip that
     draws the node, and each member's number is either drawn or counted as left out."""
     forces = len(d.members())
-    nodes = len([e for e in d.root.iter(SVG + "circle") if e.get("data-node")])
+    nodes = len([e for e in d.root.iter(SVG + "circle")
+                 if e.get("data-node") and e.get("class") != "cut-node"])
     expected = forces + nodes + len(d.doc["members"])
     drawn = sum(len([e for e in d.elements(c) if e.tag == SVG + "text"])
                 for c in ("force", "node-number", "member-number"))
@@ -301,7 +312,7 @@ def left_out_said(name, d):
 
 
 def nothing_left_out(name, d):
-    check("leaves out" not in d.stderr and "left out:" not in d.svg.decode(),
+    check("leaves out" not in d.stderr and all("left out:" not in svg.decode() for svg in d.svgs),
           "%s: nothing is said to be left out" % name)
 
 
@@ -314,12 +325,13 @@ def page_size(paper):
 
 
 def print_size(name, d, paper=("A4", "portrait")):
-    width, height = (float(d.root.get(k)[:-2]) for k in ("width", "height"))
     most_width, most_height = page_size(paper)
-    check(d.root.get("width").endswith("mm") and width == most_width and
-          height <= most_height + 1e-9,
-          "%s: printed at %s x %s, across the text area %s x %s mm" % (
-              name, width, height, most_width, most_height))
+    for page, root in zip(d.files, d.pages):
+        width, height = (float(root.get(k)[:-2]) for k in ("width", "height"))
+        check(root.get("width").endswith("mm") and width == most_width and
+              height <= most_height + 1e-9,
+              "%s %s: printed at %s x %s, across the text area %s x %s mm" % (
+                  name, page, width, height, most_width, most_height))
     smallest = min(float(e.get("font-size")) for e in d.root.iter() if e.get("font-size"))
     check(smallest * d.mm_per_unit() >= 5 * POINT_MM - 1e-9,
           "%s: smallest text %.2f pt, at least 5 pt" % (name, smallest * d.mm_per_unit() / POINT_MM))
@@ -329,10 +341,10 @@ def finite_attributes(name, d):
     bad = [(e.tag, k, v) for e in d.root.iter() for k, v in e.attrib.items()
            if re.search(r"nan|inf", v, re.I)]
     check(not bad, "%s: attributes with nan or inf: %s" % (name, bad[:3]))
-    if RSVG:
-        run = subprocess.run([RSVG, "-w", "400"], input=d.svg, capture_output=True)
+    for page, svg in zip(d.files, d.svgs if RSVG else []):
+        run = subprocess.run([RSVG, "-w", "400"], input=svg, capture_output=True)
         check(run.returncode == 0 and run.stdout[:8] == b"\x89PNG\r\n\x1a\n",
-              "%s: rsvg-convert draws it: %s" % (name, run.stderr[:200]))
+              "%s %s: rsvg-convert draws it: %s" % (name, page, run.stderr[:200]))
 
 
 def arrow_length(group):
