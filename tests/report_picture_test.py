@@ -183,8 +183,7 @@ class Drawn:
 
     def members(self):
         """The force diagram's element of each member, by member number."""
-        return {int(e.get("data-member")): e for e in self.root.iter()
-                if e.get("class") in ("tension", "compression", "zero")}
+        return members_of(self.root)
 
     def force_labels(self):
         return {int(e.get("data-member")): "".join(e.itertext())
@@ -193,6 +192,12 @@ class Drawn:
     def mm_per_unit(self):
         width = float(self.root.get("width")[:-2])
         return width / float(self.root.get("viewBox").split()[2])
+
+
+def members_of(root):
+    """The force diagram's element of each member under root, by member number."""
+    return {int(e.get("data-member")): e for e in root.iter()
+            if e.get("class") in ("tension", "compression", "zero")}
 
 
 def ends(e):
@@ -371,6 +376,74 @@ def brace_is_zero(name, d):
     check(d.members()[0].get("class") == "compression", "%s: member 0 is in compression" % name)
 
 
+def segment_distance(p, a, b):
+    """How far point p lies from the segment ab."""
+    ab = (b[0] - a[0], b[1] - a[1])
+    t = ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / max(ab[0] ** 2 + ab[1] ** 2, 1e-12)
+    t = min(1, max(0, t))
+    return math.dist(p, (a[0] + t * ab[0], a[1] + t * ab[1]))
+
+
+def members_end_at_nodes(name, d):
+    """On every page each member drawn ends at two node circles of that page: its strip's own,
+    or, for a member across a cut, a cut node; every cut node ends a member drawn there, and
+    such a member's force label lies beside it, in its strip."""
+    for page, root in zip(d.files, d.pages):
+        circles = [(float(e.get("cx")), float(e.get("cy")), e.get("class"))
+                   for e in root.iter(SVG + "circle") if e.get("data-node")]
+        ends_drawn = {m: ends(e) for m, e in members_of(root).items()}
+        centres = {int(t.get("data-member")): (float(v[0]), float(v[1]))
+                   for g in root.iter(SVG + "g")
+                   for v in re.findall(r"translate\(([-\d.]+) ([-\d.]+)\)", g.get("transform") or "")
+                   for t in g if "force" == t.get("class")}
+        for m, points in ends_drawn.items():
+            at = [[c for c in circles if math.dist(p, c[:2]) < 0.5] for p in points]
+            check(all(at), "%s %s: member %d ends at a node drawn there" % (name, page, m))
+            crossing = any(c[2] == "cut-node" for hits in at for c in hits)
+            if crossing and m in centres:
+                check(segment_distance(centres[m], *points) < 150, "%s %s: member %d across a "
+                      "cut has its label beside it, %.0f away" % (
+                          name, page, m, segment_distance(centres[m], *points)))
+        for x, y, kind in circles:
+            if kind == "cut-node":
+                check(any(math.dist((x, y), p) < 0.5 for points in ends_drawn.values()
+                          for p in points), "%s %s: a cut node at (%g, %g) ends a member" % (
+                              name, page, x, y))
+
+
+def crossing_members(name, d):
+    check(d.elements("cut-node"), "%s: members across a cut, drawn to cut nodes" % name)
+    members_end_at_nodes(name, d)
+    check("its far node there as a dashed ring" in " ".join(
+        "".join(t.itertext()) for t in d.root.iter(SVG + "text")), "%s: the legend says what a "
+          "cut node is" % name)
+
+
+def pages_listed(name, d):
+    """A picture too tall for one page goes on over NAME-2.svg, NAME-3.svg...: the text and the
+    JSON list every page; every page draws the truss at one scale, says which page it is, and
+    its cuts go on from the page before."""
+    check(len(d.files) >= 2, "%s: drawn on %d pages" % (name, len(d.files)))
+    check([os.path.basename(f) for f in d.doc["picture_pages"]] == d.files,
+          "%s: the JSON lists the pages %s" % (name, d.doc["picture_pages"]))
+    line = [s for s in d.text.splitlines() if s.startswith("Picture: ")]
+    check(line and re.findall(r"[\w.-]+\.svg", line[0]) == d.files
+          if line else False, "%s: the text lists the pages: %s" % (name, line))
+    lengths = {m["member"]: m["length"] for m in d.doc["members"]}
+    scales = [math.dist(*ends(e)) / lengths[m] for root in d.pages
+              for m, e in members_of(root).items()]
+    check(max(scales) / min(scales) < 1.001, "%s: one scale on every page, %g to %g" % (
+        name, min(scales), max(scales)))
+    for k, root in enumerate(d.pages):
+        words = " ".join("".join(t.itertext()) for t in root.iter(SVG + "text"))
+        check("page %d of %d" % (k + 1, len(d.pages)) in words, "%s: page %d says so" % (name, k))
+    letters = [sorted(set(re.findall(r"cut ([A-Z])", " ".join(
+        "".join(t.itertext()) for t in root.iter(SVG + "text"))))) for root in d.pages]
+    for k in range(1, len(letters)):
+        check(letters[k][0] == letters[k - 1][-1], "%s: page %d's cuts %s go on from %s" % (
+            name, k + 1, letters[k], letters[k - 1]))
+
+
 def every_force_labelled(name, d):
     missing = sorted(set(range(len(d.doc["members"]))) - set(d.force_labels()))
     check(not missing, "%s: members without a force label: %s" % (name, missing))
@@ -473,7 +546,8 @@ def colours_and_greys(name, d):
                   "%s: member %d in compression has a light core in grey" % (name, m))
 
 
-ALL = (labels_readable, print_size, finite_attributes, title_whole, every_label_counted)
+ALL = (labels_readable, print_size, finite_attributes, title_whole, every_label_counted,
+       members_end_at_nodes)
 
 
 def cases():
@@ -486,9 +560,10 @@ def cases():
         ("warren-bridge colours", example("warren-bridge"), (), (colours_and_greys,)),
         ("howe-roof colours", example("howe-roof"), (), (colours_and_greys,)),
         ("48-panel bridge", pratt(48), (), ALL + (governing_labelled, overlay_close,
-                                                  strips_close)),
+                                                  strips_close, pages_listed)),
         ("40-panel bridge", pratt(40), (), ALL + (governing_labelled, every_force_labelled)),
-        ("49-panel Warren", warren(49), (), ALL + (governing_labelled, every_force_labelled)),
+        ("49-panel Warren", warren(49), (), ALL + (governing_labelled, every_force_labelled,
+                                                   crossing_members, pages_listed)),
         ("40-panel bridge on A3 landscape", pratt(40), ("--page", "A3,landscape"),
          ALL[:1] + ALL[2:] + (on_page(("A3", "landscape")), every_force_labelled)),
         ("road bridge on letter", example("road-bridge"), ("--page", "letter"),
