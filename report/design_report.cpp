@@ -3,7 +3,7 @@
 #include "inputs.h"
 #include "messages.h"
 #include "options.h"
-#include "run_study.h"
+#include "pictures.h"
 #include "sizing_report.h"
 #include "study.h"
 #include "texts.h"
@@ -69,6 +69,19 @@ design::Loading LoadingOf(const std::string& name, const Results& r)
     return loading;
 }
 
+// A case or combination; one with moving loads gives each member's and node's range.
+design::Loading LoadingOf(const LoadCase& c)
+{
+    if (c.movingFactors.empty())
+        return LoadingOf(c.name, c.results);
+    design::Loading loading{c.name, {}, {}};
+    for (const CombinedRange& m : c.members)
+        loading.force.push_back({m.min, m.max});
+    for (const CombinedRange& n : c.uy)
+        loading.uy.push_back({n.min, n.max});
+    return loading;
+}
+
 } // namespace
 
 void ReadDesignFile(Options& options, const Results& results, DesignReport& report)
@@ -107,7 +120,7 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
 }
 
 void CheckDesign(const Options& options, const Results& results, const Study& study,
-                 DesignReport& report, Pictures& pictures)
+                 DesignReport& report)
 {
     if (!report.asked)
         return;
@@ -115,7 +128,7 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
     if (study.hasCases) {
         for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
             for (const LoadCase& c : *list)
-                all.push_back(LoadingOf(c.name, c.results));
+                all.push_back(LoadingOf(c));
     } else {
         all.push_back(LoadingOf(LoadsCase, results));
     }
@@ -126,7 +139,7 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
                     over.push_back(l);
     } else if (!study.combinations.empty()) {
         for (const LoadCase& c : study.combinations)
-            over.push_back(LoadingOf(c.name, c.results));
+            over.push_back(LoadingOf(c));
     } else {
         over = all;
         over.resize(study.hasCases ? study.cases.size() : 1);
@@ -138,9 +151,6 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
     for (const std::string& warning : report.result.warnings)
         Warn(report.file.file + ": " + warning);
     report.picture = PictureFile(options, "design");
-    pictures.Add(report.picture, [&report, &options](std::string& /*note*/) {
-        return DesignSvg(report, options.folder);
-    });
 }
 
 namespace {

@@ -13,7 +13,6 @@
 
 struct Options;
 struct Study;
-class Pictures;
 
 struct DesignReport {
     bool asked = false; // --design was given
@@ -33,9 +32,9 @@ void ReadDesignFile(Options& options, const Results& results, DesignReport& repo
 
 // The checks over the combinations, or the cases where there are none, or those of
 // --design-over, once the study is solved; warns on standard error where a section's E·A is not
-// members.txt's EA; adds design.svg to `pictures`, drawn from `report`, which must outlive them.
+// members.txt's EA; names its picture, design.svg.
 void CheckDesign(const Options& options, const Results& results, const Study& study,
-                 DesignReport& report, Pictures& pictures);
+                 DesignReport& report);
 
 // The text section "Design", and the JSON key "design"; the JSON writer returns how many
 // numbers it wrote as null.

@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "options.h"
 #include "picture.h"
+#include "pictures.h"
 #include "report.h"
 #include "results.h"
 #include "run.h"
@@ -39,19 +40,20 @@ int main(int argc, char** argv)
     DesignReport design;
     ReadDesignFile(options, results, design);
     Study study;
-    Pictures pictures;
-    RunStudy(options, results, picture, study, pictures);
-    CheckDesign(options, results, study, design, pictures);
+    RunStudy(options, results, study);
+    CheckDesign(options, results, study, design);
     bool unstable = false;
     const std::vector<CriticalLoad> stability =
-        options.stability ? RunStability(options, results, study, pictures, unstable)
+        options.stability ? RunStability(options, results, study, unstable)
                           : std::vector<CriticalLoad>{};
-    // The report lists every page of every picture: it is formatted once they are drawn.
-    pictures.Write();
-    picture.pages = pictures.Pages(picture.file);
+    // The pictures are drawn, then the report is formatted with every page of them, then the
+    // pictures are written, and then the report goes out: a picture that cannot be written ends
+    // the run without it.
+    const std::vector<Drawn> drawn = DrawPictures(options, results, picture, study, stability, design);
+    picture.pages = PageFiles(drawn, picture.file);
     std::vector<std::string> files;
     for (const std::string& file : study.pictures)
-        for (const std::string& page : pictures.Pages(file))
+        for (const std::string& page : PageFiles(drawn, file))
             files.push_back(page);
     study.pictures = files;
     std::ostringstream report;
@@ -71,6 +73,7 @@ int main(int argc, char** argv)
         WriteSizingText(report, design, options.style);
         WriteDesignText(report, design, options.style);
     }
+    WritePictures(drawn);
     Say(report.str().c_str());
     if (results.untrusted || study.untrusted || unstable)
         return 3;

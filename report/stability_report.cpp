@@ -3,7 +3,7 @@
 #include "messages.h"
 #include "options.h"
 #include "picture.h"
-#include "run_study.h"
+#include "pictures.h"
 #include "study.h"
 #include "texts.h"
 
@@ -190,7 +190,7 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
 }
 
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
-                                       Pictures& pictures, bool& untrusted)
+                                       bool& untrusted)
 {
     std::vector<CriticalLoad> loads;
     if (!options.designOver.empty()) {
@@ -210,11 +210,7 @@ std::vector<CriticalLoad> RunStability(const Options& options, const Results& re
         const std::string warning = StabilityWarning(c, options.style);
         if (!warning.empty())
             Warn(warning);
-        const std::string file = PictureFile(options, "stability-" + c.name);
-        pictures.Add(file, [c, &results, &options](std::string& /*note*/) {
-            return StabilitySvg(results, c, options.style);
-        });
-        study.pictures.push_back(file);
+        study.pictures.push_back(PictureFile(options, "stability-" + c.name));
     }
     return loads;
 }

@@ -23,14 +23,13 @@ constexpr double FirstOrderEnough = 10;
 
 struct Options;
 struct Study;
-class Pictures;
 
 // alpha_cr of each loading --design-over names, or of each combination, or of each case where
-// there are none (of loads.txt alone without cases), each with its warning on standard error
-// and its mode's picture added to `pictures`; `untrusted` is set where alpha_cr is at most 1.
-// Each picture is named among the study's pictures; `results` must outlive `pictures`.
+// there are none (of loads.txt alone without cases), each with its warning on standard error;
+// `untrusted` is set where alpha_cr is at most 1. Each mode's picture, stability-NAME.svg, is
+// named among the study's pictures.
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
-                                       Pictures& pictures, bool& untrusted);
+                                       bool& untrusted);
 
 // alpha_cr under `results`, the loading `name`.
 CriticalLoad SolveStability(const std::string& name, const std::string& what,

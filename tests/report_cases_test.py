@@ -638,6 +638,19 @@ class Messages(unittest.TestCase):
                         self.assertEqual(sorted(os.listdir(f.path)), before)
             self.assertEqual(read(f.file("ok.svg")), "4 1 -1\n-1\n")
 
+    def test_of_two_pictures_that_cannot_be_written_the_first_ends_the_run(self):
+        """The pictures are written one after the other, in the order of the cases: the same
+        one is reported every time, and the report is not printed."""
+        with Folder(BRIDGE, {"a.txt": "4 1 -1\n-1\n", "b.txt": "5 1 -1\n-1\n"}) as f:
+            os.mkdir(f.file("a.svg"))
+            os.mkdir(f.file("b.svg"))
+            for _ in range(5):
+                run = f.report("--case", "a=a.txt", "--case", "b=b.txt")
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stdout, "")
+                self.assertEqual(run.stderr,
+                                 "planetruss-report: a.svg: cannot be created: Is a directory\n")
+
     def test_work_is_bounded_by_the_truss(self):
         """A path whose length overflows is refused, a train spaced far beyond the path costs
         no more than one on it, and a loads file of one endless token fails at once."""
@@ -652,6 +665,23 @@ class Messages(unittest.TestCase):
                 doc = f.json("--influence", "0-8", "--train", "t=60@0,140@" + spacing)
                 self.assertEqual(len(doc["moving"]["t"]["members"]), 29)
             self.assertAlmostEqual(doc["moving"]["t"]["members"][16]["max"], 140, delta=1e-9)
+            # The axles beyond the path carry nothing and cost nothing: a hundred spaced far
+            # apart give what the first alone gives; a hundred and one are refused.
+            far = ",".join(["60@0"] + ["1@%g" % (1e7 * k) for k in range(1, 100)])
+            alone = f.json("--influence", "0-8", "--train", "t=60@0")["moving"]["t"]
+            many = f.json("--influence", "0-8", "--train", "t=" + far)["moving"]["t"]
+            self.assertEqual(many["members"], alone["members"])
+            run = f.report("--influence", "0-8", "--train", far + ",1@1e9")
+            self.assertEqual(run.returncode, 2)
+            self.assertIn("--train: a train has at most 100 axles, as many as a path can have "
+                          "nodes", run.stderr)
+            # Axles typed out of the order of their offsets are the same train.
+            shuffled = f.json("--influence", "8-0", "--train", "t=60@0,40@9,140@5,20@9")
+            ordered = f.json("--influence", "8-0", "--train", "t=60@0,140@5,40@9,20@9")
+            for a, b in zip(shuffled["moving"]["t"]["members"],
+                            ordered["moving"]["t"]["members"]):
+                self.assertAlmostEqual(a["max"], b["max"], delta=1e-9)
+                self.assertAlmostEqual(a["min"], b["min"], delta=1e-9)
             os.remove(f.file("loads.txt"))
             os.symlink("/dev/zero", f.file("loads.txt"))
             run = f.report()

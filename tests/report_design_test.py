@@ -307,6 +307,20 @@ class Examples(unittest.TestCase):
                 self.assertEqual(run.stderr, "")
                 self.assertIn("Failing members: none", run.stdout)
 
+    def test_a_combination_with_a_moving_load_is_checked_over_its_range(self):
+        """Hanger 16 of the road bridge carries the whole 140 kN axle on node 1: under
+        ULS=1.35*dead+1.35*lorry it is designed for 1.35 x (50 + 140) = 256.5 kN, not for the
+        dead load alone."""
+        files = example("road-bridge", "dead.txt", "design.txt")
+        with Folder(files) as f:
+            doc = f.json("--units", "kN,m", "--case", "dead=dead.txt", "--influence", "0-8",
+                         "--train", "lorry=60@0,140@5", "--combination",
+                         "ULS=1.35*dead+1.35*lorry", "--combination", "SLS=dead+lorry",
+                         "--design", "design.txt", "--design-over", "ULS")
+            hanger = doc["design"]["members"][16]
+            self.assertAlmostEqual(hanger["force"], 256.5, delta=1e-9)
+            self.assertEqual(hanger["by"], "ULS")
+
     def test_steel_roof(self):
         files = example("steel-roof", "design.txt", "design-aisc.txt")
         with Folder(files) as f:

@@ -20,8 +20,8 @@ ALLOWED = {
     "program": {"src", "core", "study", "design", "picture", "program"},
 }
 FACES = {"study": {"study.h"}, "design": {"design.h", "sizing.h", "units.h", "stability.h"}, "picture": {"picture.h"}}
-PROGRAM = {"main.cpp", "options.cpp", "options.h", "run_study.cpp", "run_study.h",
-           "design_report.cpp", "design_report.h", "design_picture.cpp", "stability_report.cpp",
+PROGRAM = {"main.cpp", "options.cpp", "options.h", "run_study.cpp", "run_study.h", "pictures.cpp",
+           "pictures.h", "design_report.cpp", "design_report.h", "design_picture.cpp", "stability_report.cpp",
            "stability_report.h", "sizing_report.cpp", "sizing_report.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

@@ -145,7 +145,7 @@ void Arrange(Drawing& d)
     d.scene = Scene(d.plan.width, d.legendTop);
     d.svg.text.clear();
     d.labels.text.clear();
-    d.dropped = d.leftOut = 0;
+    d.dropped = d.leftOut = d.leadersWanted = 0;
     d.supportOut.assign(d.r.nodes.size(), Pt{0, 0});
     d.reach.assign(d.strips.size(), Pt{HUGE_VAL, -HUGE_VAL});
 }
@@ -370,11 +370,18 @@ std::vector<std::string> PicturePages(const Results& r, const PictureInfo& pictu
     std::vector<std::pair<size_t, size_t>> pages;
     for (int tries = 0;; tries++) {
         d.raise.clear(); // the strips are laid out apart again, then closed up afresh
-        d.svg.sketch = d.labels.sketch = true;
+        // One strip is drawn where it is laid out: where no force needs a leader line, which
+        // only the drawing draws, its last layout is the drawing. Strips one under another are
+        // sketched, closed up, then drawn.
+        d.svg.sketch = d.labels.sketch = d.plan.strips > 1;
+        d.leaders = false;
         DrawWithinSides(d, fits);
-        CloseUpStrips(d);
-        d.svg.sketch = d.labels.sketch = false;
-        DrawAll(d, fits);
+        if (d.svg.sketch || d.strips.size() > 1 || d.leadersWanted > 0) {
+            CloseUpStrips(d);
+            d.svg.sketch = d.labels.sketch = false;
+            d.leaders = true;
+            DrawAll(d, fits);
+        }
         DrawCuts(d);
         const std::vector<Pt> taken = StripExtents(d);
         pages = Paginate(d, taken);

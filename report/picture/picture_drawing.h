@@ -56,6 +56,9 @@ struct Drawing {
     const std::vector<bool>& governing;
     Plan plan{NarrowWidth, 1};
     double shrink = 1; // of the scale, where arrows or labels would run off the sides
+    struct {
+        double width = -1, height = 0;
+    } mutable header; // the header's height at the plan's width, once found
     double scale = 1, height = 0, supportSize = SupportSmallest, legendTop = 0;
     std::vector<double> cuts; // where the strips of the plan begin and end, in the model
     std::vector<Strip> strips;
@@ -77,6 +80,8 @@ struct Drawing {
     size_t page = 0, pages = 1;
     int cutNodes = 0; // nodes drawn as a cut node: the far end of a member across a cut
     int dropped = 0;         // labels left out for room
+    bool leaders = false;    // a force with no room beside its member gets a leader line
+    int leadersWanted = 0;   // forces that found no room beside their members without one
     int leftOut = 0;         // parts of the deflected shape or the reactions that cannot be drawn
 };
 

@@ -215,14 +215,17 @@ int ForcesLeftOut(Drawing& d)
 }
 
 // The other forces, the node numbers and the member numbers, each where it is free; those that
-// find no place are counted. Leader lines are drawn only in the drawing itself: a sketch only
-// finds how far the strips reach, and what they leave room for.
+// find no place are counted. Leader lines are drawn only in the drawing itself (d.leaders): a
+// sketch only finds how far the strips reach, and what they leave room for.
 void PlaceTheRest(Drawing& d)
 {
     const std::vector<Force>& labels = d.forces.labels;
     for (size_t i = 0; i < labels.size(); i++)
-        if (!d.governing[i] && !PlaceForce(d, labels[i], !d.labels.sketch))
+        if (!d.governing[i] && !PlaceForce(d, labels[i], d.leaders)) {
             d.dropped++;
+            d.leadersWanted +=
+                Visible(d, d.r.members[static_cast<size_t>(labels[i].member)]) ? 1 : 0;
+        }
     for (size_t s = 0; s < d.strips.size(); s++)
         for (const NodeResult& n : d.r.nodes)
             if (d.shown[s][static_cast<size_t>(n.node)] &&

@@ -381,7 +381,13 @@ void Title(const Drawing& d, Canvas& svg)
         Words(svg, {24, line.baseline}, line.text, line.size, line.colour, line.bold);
 }
 
-double HeaderHeight(const Drawing& d) { return HeaderLines(d).back().baseline + 22; }
+double HeaderHeight(const Drawing& d)
+{
+    // The header wraps at the plan's width alone, and every plan tried asks for it.
+    if (d.header.width != d.plan.width)
+        d.header = {d.plan.width, HeaderLines(d).back().baseline + 22};
+    return d.header.height;
+}
 
 double LegendHeight(const Drawing& d) { return LegendGap + (EntryRows(d) + 4) * LegendRow + 12; }
 

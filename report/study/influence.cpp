@@ -5,9 +5,9 @@
 // and a train's force is the sum of its axles' loads times the line where each axle stands.
 #include "study.h"
 
-#include "analysis.h"
 #include "messages.h"
 #include "model.h"
+#include "solve.h"
 #include "usage.h"
 
 #include <algorithm>
@@ -29,59 +29,17 @@ double PanelLength(int a, int b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// The reaction of each restrained direction under the displacements u and the load `load` on
-// degree of freedom k: what the members bring to it, less that load where it falls on it.
-std::vector<double> UnitReactions(const std::vector<double>& forces, int k, double load)
-{
-    std::vector<double> holding(static_cast<size_t>(last_dof + 1), 0.0);
-    for (int m = 0; m <= LastMember; m++)
-        for (int d = 0; d <= 1; d++) {
-            const double along = forces[static_cast<size_t>(m)] * xDiff[d][m] / L[m];
-            holding[2 * End[0][m] + d] -= along;
-            holding[2 * End[1][m] + d] += along;
-        }
-    std::vector<double> reactions;
-    for (int dof = 0; dof <= last_dof; dof++)
-        if (Fixed[dof] == 1)
-            reactions.push_back(holding[static_cast<size_t>(dof)] - (dof == k ? load : 0.0));
-    return reactions;
-}
-
-bool FlexFinite()
-{
-    for (int i = 0; i <= last_dof; i++)
-        for (int j = 0; j <= last_dof; j++)
-            if (!std::isfinite(Flex[i][j]))
-                return false;
-    return true;
-}
-
-// The displacements under `load` on degree of freedom k alone, as the displacement stage sums
-// them from zero over every column. With Flex and the load finite every other column adds a
-// zero, and zeros added to the sum's starting +0 leave +0: each sum is then +0 plus its one
-// product, which needs no pass over the row.
-void UnitDisplacements(int k, double load, bool finite, std::vector<double>& u)
-{
-    const double applied = Fixed[k] == 1 ? 0 : load;
-    if (finite && std::isfinite(applied)) {
-        for (int i = 0; i <= last_dof; i++)
-            u[static_cast<size_t>(i)] = 0.0 + Flex[i][k] * applied;
-        return;
-    }
-    std::fill(Load, Load + last_dof + 1, 0.0);
-    Load[k] = applied;
-    DisplacementsOfLoad();
-    u.assign(delta, delta + last_dof + 1);
-}
-
 // What a member is in the truss, by its direction: a chord lies within 10 degrees of the
 // horizontal, a vertical within 10 degrees of the vertical, and a diagonal between.
 enum class Kind { Chord, Diagonal, Vertical };
 
-Kind KindOf(int m)
+Kind KindOf(const Influence& f, int m)
 {
-    const double dx = std::fabs(x[0][End[1][m]] - x[0][End[0][m]]);
-    const double dy = std::fabs(x[1][End[1][m]] - x[1][End[0][m]]);
+    const auto [a, b] = f.ends[static_cast<size_t>(m)];
+    const double dx =
+        std::fabs(f.nodes[static_cast<size_t>(b)].first - f.nodes[static_cast<size_t>(a)].first);
+    const double dy =
+        std::fabs(f.nodes[static_cast<size_t>(b)].second - f.nodes[static_cast<size_t>(a)].second);
     const double slope = 0.17632698070846498; // tan 10 degrees
     if (dy <= slope * dx)
         return Kind::Chord;
@@ -94,7 +52,7 @@ Kind KindOf(int m)
 std::vector<int> LargestLines(const Influence& f)
 {
     std::vector<std::pair<double, int>> largest;
-    for (int m = 0; m <= LastMember; m++) {
+    for (int m = 0; m < static_cast<int>(f.ends.size()); m++) {
         double size = 0;
         for (const std::vector<double>& at : f.forces)
             size = std::fmax(size, std::fabs(at[static_cast<size_t>(m)]));
@@ -112,7 +70,7 @@ std::vector<int> LargestLines(const Influence& f)
     std::vector<int> drawn;
     for (const Kind kind : {Kind::Chord, Kind::Diagonal, Kind::Vertical})
         for (const auto& [size, m] : largest)
-            if (KindOf(m) == kind) {
+            if (KindOf(f, m) == kind) {
                 drawn.push_back(m);
                 break;
             }
@@ -153,42 +111,39 @@ void CheckPath(const StudyOptions& options)
                  "nodes as a deck stringer would share it");
 }
 
-void SolveInfluence(Study& study, const StudyOptions& options)
+Influence InfluenceLines(const StudyOptions& options, const Results& own)
 {
-    Influence& f = study.influence;
+    Influence f;
     f.pathText = options.path;
     f.path = options.pathNodes;
     f.direction = options.direction;
     f.load = options.load;
-    const bool finite = FlexFinite();
-    std::vector<double> u(static_cast<size_t>(last_dof + 1));
-    // The unit loads go through Load and delta, which hold loads.txt's solution for the rest
-    // of the report.
-    const std::vector<double> load(Load, Load + last_dof + 1), moved(delta, delta + last_dof + 1);
+    for (const MemberResult& m : own.members)
+        f.ends.emplace_back(m.end[0], m.end[1]);
+    for (const NodeResult& n : own.nodes) {
+        f.nodes.emplace_back(n.x, n.y);
+        for (int d = 0; d <= 1; d++)
+            if (n.fixed[d])
+                f.restrained.emplace_back(n.node, d);
+    }
+    std::vector<int> dofs;
     for (size_t i = 0; i < f.path.size(); i++) {
         const int node = f.path[i];
         if (i == 0) {
             f.position.push_back(0);
         } else {
-            f.position.push_back(f.position.back() + PanelLength(f.path[i - 1], node));
+            const auto [x0, y0] = f.nodes[static_cast<size_t>(f.path[i - 1])];
+            const auto [x1, y1] = f.nodes[static_cast<size_t>(node)];
+            const double dx = x1 - x0, dy = y1 - y0;
+            f.position.push_back(f.position.back() + std::sqrt(dx * dx + dy * dy));
         }
-        const int k = 2 * node + f.direction;
-        UnitDisplacements(k, f.load, finite, u);
-        f.forces.emplace_back();
-        for (int m = 0; m <= LastMember; m++)
-            f.forces.back().push_back(AxialForce(m, u.data()));
-        f.reactions.push_back(UnitReactions(f.forces.back(), k, f.load));
-        f.moves.push_back(u);
+        dofs.push_back(2 * node + f.direction);
     }
-    for (int dof = 0; dof <= last_dof; dof++)
-        if (Fixed[dof] == 1)
-            f.restrained.emplace_back(dof / 2, dof % 2);
-    std::copy(load.begin(), load.end(), Load);
-    std::copy(moved.begin(), moved.end(), delta);
-    for (int m = 0; m <= LastMember; m++)
-        f.ends.emplace_back(End[0][m], End[1][m]);
-    for (int n = 0; n <= LastNode; n++)
-        f.nodes.emplace_back(x[0][n], x[1][n]);
+    for (UnitSolution& s : SolveUnitLoads(dofs, f.load)) {
+        f.forces.push_back(std::move(s.forces));
+        f.reactions.push_back(std::move(s.reactions));
+        f.moves.push_back(std::move(s.moves));
+    }
     f.drawn = options.influenceMembers.empty() ? LargestLines(f) : options.influenceMembers;
-    study.hasInfluence = true;
+    return f;
 }

@@ -50,6 +50,31 @@ void Govern(MovingRange& range, double value, const Placement& at, bool first)
         range.min = {value, at};
 }
 
+// The axles, in the order given, that stand on the path with axle `anchor` on `node`,
+// travelling as `sign` says: the window of `byOffset` (the axles by offset, ascending) where
+// the place AddAxle is given lies in the path, found by halving, since that place, rounded as
+// it is, moves one way with the offset. Axles beyond either end carry nothing, so a train's
+// work is that of the axles the path holds at once, however many more are typed.
+void AxlesOnPath(const std::vector<Axle>& axles, const std::vector<size_t>& byOffset, double node,
+                 double anchor, double sign, double length, std::vector<size_t>& on)
+{
+    const auto place = [&](size_t i) { return node + sign * (anchor - axles[i].offset); };
+    // Forward, the place falls as the offset grows: first those beyond the end, then those on
+    // the path, then those before its start; backward, the other way round.
+    const auto beforeWindow = [&](size_t i) {
+        const double x = place(i);
+        return sign > 0 ? x > length : x < 0;
+    };
+    const auto inWindow = [&](size_t i) {
+        const double x = place(i);
+        return x >= 0 && x <= length;
+    };
+    const auto first = std::partition_point(byOffset.begin(), byOffset.end(), beforeWindow);
+    const auto last = std::partition_point(first, byOffset.end(), inWindow);
+    on.assign(first, last);
+    std::sort(on.begin(), on.end());
+}
+
 // The train with axle `anchor` on each path node in turn, travelling both ways.
 std::vector<MovingRange> MoveTrain(const Influence& f, const std::vector<Axle>& axles,
                                    int& positions)
@@ -58,15 +83,21 @@ std::vector<MovingRange> MoveTrain(const Influence& f, const std::vector<Axle>& 
     const std::vector<double>& p = f.position;
     std::vector<MovingRange> ranges(lines.front().size());
     std::vector<double> effects(ranges.size());
+    std::vector<size_t> byOffset(axles.size()), on;
+    for (size_t i = 0; i < axles.size(); i++)
+        byOffset[i] = i;
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [&](size_t a, size_t b) { return axles[a].offset < axles[b].offset; });
     bool first = true;
     for (const bool forward : {true, false}) {
         const double sign = forward ? 1 : -1;
         for (const double node : p)
             for (const Axle& anchor : axles) {
                 std::fill(effects.begin(), effects.end(), 0.0);
-                for (const Axle& axle : axles)
-                    AddAxle(p, lines, axle.load, node + sign * (anchor.offset - axle.offset),
-                            effects);
+                AxlesOnPath(axles, byOffset, node, anchor.offset, sign, p.back(), on);
+                for (const size_t i : on)
+                    AddAxle(p, lines, axles[i].load,
+                            node + sign * (anchor.offset - axles[i].offset), effects);
                 const Placement at{node + sign * anchor.offset, forward, true};
                 for (size_t e = 0; e < effects.size(); e++)
                     Govern(ranges[e], effects[e], at, first);
@@ -143,18 +174,17 @@ CombinedRange Combined(double fixed, const std::vector<std::pair<const MovingCas
 
 } // namespace
 
-void MoveLoads(Study& study, const StudyOptions& options)
+std::vector<MovingCase> MoveLoads(const Influence& f, const StudyOptions& options)
 {
+    std::vector<MovingCase> moving;
     for (const MovingOption& o : options.moving) {
         MovingCase c;
         c.option = o;
-        c.restrained = study.influence.restrained;
-        Split(c,
-              o.lane ? LoadLane(study.influence, o.loadPerLength)
-                     : MoveTrain(study.influence, o.axles, c.positions),
-              study.influence);
-        study.moving.push_back(c);
+        c.restrained = f.restrained;
+        Split(c, o.lane ? LoadLane(f, o.loadPerLength) : MoveTrain(f, o.axles, c.positions), f);
+        moving.push_back(c);
     }
+    return moving;
 }
 
 const MovingCase* FindMovingCase(const Study& study, const std::string& name)

@@ -9,7 +9,6 @@
 #include "results.h"
 #include "study_options.h"
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -113,19 +112,22 @@ struct Study {
 // after the analysis and before the results are gathered, so that they hold the warnings.
 void CheckPath(const StudyOptions& options);
 
-// The cases and combinations, solved; the model is left with the last of them loaded. Their
-// warnings go to standard error unless they are among those of `own`, the report's own
-// results, already. Every case's loads are read first, so that a bad file ends the run before
-// anything is solved; then the combinations are solved, which need nothing but those loads,
-// then `combined` is called, then the cases are solved. `solved` is called with each case and
-// combination once it is solved, where it then stays until `study` goes.
-void SolveCases(Study& study, const StudyOptions& options, const std::string& folder,
-                const Results& own, const std::function<void(const LoadCase&)>& solved,
-                const std::function<void()>& combined);
+// The study's stages, each on the values of those before it. The cases, loads.txt first, read
+// by the input stage; a bad file ends the run before anything is solved.
+std::vector<LoadCase> ReadCases(const StudyOptions& options, const std::string& folder,
+                                const Results& own);
 
-// The influence lines along the path, and the trains and lanes moved along it.
-void SolveInfluence(Study& study, const StudyOptions& options);
-void MoveLoads(Study& study, const StudyOptions& options);
+// The combinations' loads, summed from the cases'.
+std::vector<LoadCase> CombineCases(const StudyOptions& options, const std::vector<LoadCase>& cases);
+
+// The combinations' and the cases' results. Their warnings go to standard error once, and
+// not where they are among the report's own.
+void SolveCases(Study& study, const std::string& folder);
+
+// The influence lines along the path, on the truss of the report's own results, and the
+// trains and lanes moved along it.
+Influence InfluenceLines(const StudyOptions& options, const Results& own);
+std::vector<MovingCase> MoveLoads(const Influence& influence, const StudyOptions& options);
 
 // The combinations' ranges under their moving loads, once both are known.
 void CombineMoving(Study& study);

@@ -203,12 +203,21 @@ void ParseDirection(StudyOptions& study, const std::string& text)
     study.directionGiven = true;
 }
 
+// A train is placed with each of its axles on each path node, both ways, and each placement
+// adds the axles the path then holds: a train of as many axles as a path can have nodes keeps
+// that work within 2 × 100 × 100 placements of at most 100 axles, whatever is typed.
+constexpr size_t MostAxles = MaxNodes;
+
 // P1@0,P2@S2,...: axle loads and their distances behind the first, from `at`.
 std::vector<Axle> ParseTrain(const std::string& text, size_t at)
 {
     const char* option = "--train";
     std::vector<Axle> axles;
     while (true) {
+        if (axles.size() == MostAxles)
+            BadValue(option, text, at, 1,
+                     "a train has at most " + std::to_string(MostAxles) +
+                         " axles, as many as a path can have nodes");
         Axle axle{};
         size_t length = 0;
         if (!ReadNumber(text, at, axle.load, length))
