@@ -86,6 +86,46 @@ Drawn EnvelopePicture(const Study& study, const Envelope& e, const Options& opti
     return ForcePicture(EnvelopeShape(study), picture, options);
 }
 
+// A path as the file system finds it, however it is spelled.
+fs::path Resolved(const std::string& file)
+{
+    std::error_code error;
+    const fs::path path = fs::weakly_canonical(fs::absolute(file), error);
+    return error ? fs::absolute(file).lexically_normal() : path;
+}
+
+// The files the pictures will write, each page's, told apart before any is written: a page
+// beyond the first may not replace a file the report reads, no picture the design file or the
+// catalogue, and no two files may be one.
+void RefuseSameFiles(const Options& options, const std::vector<Drawn>& drawn)
+{
+    std::vector<fs::path> read;
+    for (const std::string& name : {options.design, options.size})
+        if (!name.empty())
+            read.push_back(Resolved(fs::path(name).is_absolute() ? name
+                                                                 : InFolder(options.folder,
+                                                                            name.c_str())));
+    std::vector<fs::path> written;
+    for (const Drawn& d : drawn)
+        for (size_t k = 0; k < d.pages.size(); k++) {
+            const std::string file = k == 0 ? d.file : PageFile(d.file, k + 1);
+            if (k > 0)
+                RefuseReadFile(options.folder, options.study.cases, file,
+                               "page " + std::to_string(k + 1) + " of the picture " + d.file +
+                                   ", " + file + ",");
+            const fs::path path = Resolved(file);
+            for (const fs::path& input : read)
+                if (input == path)
+                    BadUsage(file + " is a file the report reads (--design or --size); choose "
+                                    "other names or --output");
+            for (size_t i = 0; i < written.size(); i++)
+                if (written[i] == path)
+                    BadUsage(file + " would be written twice, by two pictures; choose other "
+                                    "names or --output");
+            written.push_back(path);
+        }
+}
+
 } // namespace
 
 std::vector<Drawn> DrawPictures(const Options& options, const Results& results,
@@ -118,6 +158,7 @@ std::vector<Drawn> DrawPictures(const Options& options, const Results& results,
                          ""});
     if (design.asked)
         drawn.push_back({design.picture, {DesignSvg(design, options.folder)}, ""});
+    RefuseSameFiles(options, drawn);
     return drawn;
 }
 
