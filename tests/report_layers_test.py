@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """planetruss-report's layers: each file includes only headers of its own layer or of the
-layers below it, a sub-library's headers are reached from outside it only through its face, and
-no headers include each other in a loop.
+layers below it, a sub-library's headers are reached from outside it only through its face, no
+headers include each other in a loop, and SVG is written in one vocabulary: no file outside
+report/picture/ spells an SVG element of its own.
 
 Usage: report_layers_test.py SOURCE_DIR
 """
@@ -24,6 +25,8 @@ PROGRAM = {"main.cpp", "options.cpp", "options.h", "run_study.cpp", "run_study.h
            "pictures.h", "design_report.cpp", "design_report.h", "design_picture.cpp", "stability_report.cpp",
            "stability_report.h", "sizing_report.cpp", "sizing_report.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+SVG_ELEMENT = re.compile(r'"</?(svg|g|line|rect|circle|polygon|polyline|path|text|tspan|defs|'
+                         r'pattern|marker|use)[\s>/"]')
 
 
 def layer_of(relative):
@@ -60,6 +63,8 @@ def faults(root):
     for relative, text in sorted(files.items()):
         mine = layer_of(relative)
         graph[relative] = []
+        if mine not in ("src", "picture") and SVG_ELEMENT.search(text):
+            said.append(f"{relative} writes SVG of its own: {SVG_ELEMENT.search(text).group(0)}")
         for name in INCLUDE.findall(text):
             if name not in headers:
                 continue
@@ -121,6 +126,7 @@ class Layers(unittest.TestCase):
             ("report/main.cpp", '#include "svg.h"\n', "not the face of picture"),
             ("src/model.h", '#include "results.h"\n', "includes report/results.h of the report"),
             ("report/study/study_options.h", '#include "study.h"\n', "a loop of includes"),
+            ("report/design_picture.cpp", 'svg += "<rect" + Attr("x", 0);\n', "SVG of its own"),
         ]
         with tempfile.TemporaryDirectory() as root:
             self.write(root, sound)
