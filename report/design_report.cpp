@@ -234,25 +234,12 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
     out << "Design picture: " << CleanText(report.picture) << '\n';
 }
 
-namespace {
-
-int nulls = 0;
-
-std::string Num(double value)
+void WriteDesignJson(Json& json, const DesignReport& report)
 {
-    if (!std::isfinite(value))
-        nulls++;
-    return JsonNumber(value);
-}
-
-} // namespace
-
-int WriteDesignJson(std::ostream& out, const DesignReport& report)
-{
-    nulls = 0;
     if (!report.asked)
-        return 0;
-    WriteSizingJson(out, report);
+        return;
+    std::ostream& out = json.out;
+    WriteSizingJson(json, report);
     const design::DesignResult& r = report.result;
     out << "  \"design\": {\n    \"code\": " << JsonString(design::CodeName(r.code))
         << ",\n    \"sections\": " << JsonString(design::CodeSentence(r.code))
@@ -263,12 +250,12 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
     for (size_t i = 0; i < r.members.size(); i++) {
         const design::MemberCheck& m = r.members[i];
         out << (i == 0 ? "\n      " : ",\n      ") << "{\"member\": " << m.member
-            << ", \"section\": " << JsonString(m.section) << ", \"force\": " << Num(m.force)
+            << ", \"section\": " << JsonString(m.section) << ", \"force\": " << json.Num(m.force)
             << ", \"by\": " << JsonString(m.by)
             << ", \"mode\": " << JsonString(design::ModeName(m.mode))
-            << ", \"resistance\": " << Num(m.resistance)
-            << ", \"utilisation\": " << Num(m.utilisation)
-            << ", \"slenderness\": " << Num(m.slenderness)
+            << ", \"resistance\": " << json.Num(m.resistance)
+            << ", \"utilisation\": " << json.Num(m.utilisation)
+            << ", \"slenderness\": " << json.Num(m.slenderness)
             << ", \"ok\": " << (m.ok ? "true" : "false");
         if (!m.note.empty())
             out << ", \"note\": " << JsonString(m.note);
@@ -278,7 +265,8 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
     out << "    \"largest_utilisation\": ";
     if (r.largest >= 0) {
         const design::MemberCheck& m = r.members[static_cast<size_t>(r.largest)];
-        out << "{\"member\": " << m.member << ", \"utilisation\": " << Num(m.utilisation) << "}";
+        out << "{\"member\": " << m.member << ", \"utilisation\": " << json.Num(m.utilisation)
+            << "}";
     } else {
         out << "null";
     }
@@ -289,12 +277,12 @@ int WriteDesignJson(std::ostream& out, const DesignReport& report)
     for (size_t i = 0; i < r.deflections.size(); i++) {
         const design::DeflectionCheck& d = r.deflections[i];
         out << (i == 0 ? "" : ", ") << "{\"name\": " << JsonString(d.name)
-            << ", \"node\": " << d.node << ", \"displacement\": " << Num(d.displacement)
-            << ", \"limit\": " << Num(d.limit) << ", \"ok\": " << (d.ok ? "true" : "false") << "}";
+            << ", \"node\": " << d.node << ", \"displacement\": " << json.Num(d.displacement)
+            << ", \"limit\": " << json.Num(d.limit) << ", \"ok\": " << (d.ok ? "true" : "false")
+            << "}";
     }
     out << "],\n    \"warnings\": [";
     for (size_t i = 0; i < r.warnings.size(); i++)
         out << (i == 0 ? "" : ", ") << JsonString(r.warnings[i]);
     out << "],\n    \"picture\": " << JsonString(report.picture) << "\n  },\n";
-    return nulls;
 }

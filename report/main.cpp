@@ -62,8 +62,8 @@ int main(int argc, char** argv)
         WriteJsonReport(json, results, picture, options.style);
         WriteStudyJson(json, study);
         if (options.stability)
-            StabilityJson(json.out, stability);
-        json.nulls += WriteDesignJson(json.out, design);
+            StabilityJson(json, stability);
+        WriteDesignJson(json, design);
         json.End();
     } else {
         WriteTextReport(report, results, picture, options.style);

@@ -1,12 +1,10 @@
 #include "sizing_report.h"
 
-#include "MatrixInvert.h"
-#include "analysis.h"
 #include "inputs.h"
 #include "messages.h"
-#include "model.h"
 #include "options.h"
 #include "output_file.h"
+#include "solve.h"
 #include "study.h"
 #include "texts.h"
 #include "units.h"
@@ -67,34 +65,19 @@ std::vector<double> LoadOf(const std::string& name, const Results& results, cons
     return load;
 }
 
-// The loadings, solved with `ea` as the report solves a case: the stiffness assembled and
-// inverted again by the stages, then delta = Flex × load for each loading.
+// The loadings, solved with `ea` as the report solves a case (SolveWithEA).
 std::vector<design::Loading> SolveWith(const std::vector<double>& ea,
                                        const std::vector<std::string>& names,
                                        const std::vector<std::vector<double>>& loads)
 {
-    for (int m = 0; m <= LastMember; m++)
-        EA[m] = ea[static_cast<size_t>(m)];
-    for (int i = 0; i <= last_dof; i++)
-        for (int j = 0; j <= last_dof; j++)
-            K[i][j] = 0;
-    AssembleStiffness();
-    ApplyRestraints();
-    Invert(last_dof, K, Flex);
+    const std::vector<UnitSolution> solved = SolveWithEA(ea, loads);
     std::vector<design::Loading> loadings;
     for (size_t l = 0; l < names.size(); l++) {
-        for (int i = 0; i <= last_dof; i++) {
-            delta[i] = 0;
-            for (int j = 0; j <= last_dof; j++)
-                delta[i] = delta[i] + Flex[i][j] * loads[l][static_cast<size_t>(j)];
-        }
         design::Loading loading{names[l], {}, {}};
-        for (int m = 0; m <= LastMember; m++) {
-            const double force = AxialForce(m, delta);
+        for (const double force : solved[l].forces)
             loading.force.push_back({force, force});
-        }
-        for (int n = 0; n <= LastNode; n++)
-            loading.uy.push_back({delta[2 * n + 1], delta[2 * n + 1]});
+        for (size_t n = 1; n < solved[l].moves.size(); n += 2)
+            loading.uy.push_back({solved[l].moves[n], solved[l].moves[n]});
         loadings.push_back(loading);
     }
     return loadings;
@@ -285,10 +268,11 @@ void WriteSizingText(std::ostream& out, const DesignReport& report, const Number
         << "\nThe Design section checks the sized sections under the forces of their own EA.\n";
 }
 
-void WriteSizingJson(std::ostream& out, const DesignReport& report)
+void WriteSizingJson(Json& json, const DesignReport& report)
 {
     if (report.candidates.empty())
         return;
+    std::ostream& out = json.out;
     const design::Sizing& s = report.sizing;
     out << "  \"sizing\": {\"rounds\": " << s.rounds
         << ", \"settled\": " << (s.settled ? "true" : "false")
@@ -301,9 +285,9 @@ void WriteSizingJson(std::ostream& out, const DesignReport& report)
             << ", \"members\": [";
         for (size_t m = 0; m < g.members.size(); m++)
             out << (m == 0 ? "" : ", ") << g.members[m];
-        out << "], \"utilisation\": " << JsonNumber(g.utilisation)
-            << ", \"weight\": " << JsonNumber(g.weight)
+        out << "], \"utilisation\": " << json.Num(g.utilisation)
+            << ", \"weight\": " << json.Num(g.weight)
             << ", \"satisfied\": " << (g.satisfied ? "true" : "false") << "}";
     }
-    out << "\n  ], \"total_weight\": " << JsonNumber(s.totalWeight) << "},\n";
+    out << "\n  ], \"total_weight\": " << json.Num(s.totalWeight) << "},\n";
 }

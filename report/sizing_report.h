@@ -32,4 +32,4 @@ void SizeDesign(const Options& options, const Results& results, const Study& stu
 
 void WriteSizingText(std::ostream& out, const DesignReport& report, const NumberStyle& style);
 // The key "sizing", with a comma after it.
-void WriteSizingJson(std::ostream& out, const DesignReport& report);
+void WriteSizingJson(Json& json, const DesignReport& report);

@@ -1,5 +1,6 @@
 #include "solve.h"
 
+#include "MatrixInvert.h"
 #include "analysis.h"
 #include "input.h"
 #include "inputs.h"
@@ -156,6 +157,43 @@ std::vector<UnitSolution> SolveUnitLoads(const std::vector<int>& dofs, double lo
             s.forces.push_back(AxialForce(m, s.moves.data()));
         s.reactions = UnitReactions(s.forces, k, load);
         solutions.push_back(s);
+    }
+    return solutions;
+}
+
+std::vector<UnitSolution> SolveWithEA(const std::vector<double>& ea,
+                                      const std::vector<std::vector<double>>& loads)
+{
+    const Borrowed borrowed;
+    const std::vector<double> given(EA, EA + LastMember + 1);
+    std::vector<double> k, flex;
+    for (int i = 0; i <= last_dof; i++) {
+        k.insert(k.end(), K[i], K[i] + last_dof + 1);
+        flex.insert(flex.end(), Flex[i], Flex[i] + last_dof + 1);
+    }
+    std::copy(ea.begin(), ea.end(), EA);
+    for (int i = 0; i <= last_dof; i++)
+        std::fill(K[i], K[i] + last_dof + 1, 0.0);
+    AssembleStiffness();
+    ApplyRestraints();
+    Invert(last_dof, K, Flex);
+    std::vector<UnitSolution> solutions;
+    for (const std::vector<double>& load : loads) {
+        std::copy(load.begin(), load.end(), Load);
+        DisplacementsOfLoad();
+        UnitSolution s;
+        s.moves.assign(delta, delta + last_dof + 1);
+        for (int m = 0; m <= LastMember; m++)
+            s.forces.push_back(AxialForce(m, delta));
+        solutions.push_back(s);
+    }
+    std::copy(given.begin(), given.end(), EA);
+    const size_t n = static_cast<size_t>(last_dof) + 1;
+    for (size_t i = 0; i < n; i++) {
+        std::copy(k.begin() + static_cast<long>(i * n), k.begin() + static_cast<long>((i + 1) * n),
+                  K[i]);
+        std::copy(flex.begin() + static_cast<long>(i * n),
+                  flex.begin() + static_cast<long>((i + 1) * n), Flex[i]);
     }
     return solutions;
 }

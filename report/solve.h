@@ -30,10 +30,18 @@ Results Solve(const std::vector<double>& load, const std::vector<double>& held,
 void AlreadySaid(const std::vector<std::string>& warnings);
 
 // A load on one degree of freedom alone: the displacements, each member's force and the
-// reaction of each restrained direction, in the order of the degrees of freedom.
+// reaction of each restrained direction, in the order of the degrees of freedom (no reactions
+// for SolveWithEA).
 struct UnitSolution {
     std::vector<double> moves, forces, reactions;
 };
 
 // `load` on each degree of freedom of `dofs` in turn.
 std::vector<UnitSolution> SolveUnitLoads(const std::vector<int>& dofs, double load);
+
+// Each of `loads` (per degree of freedom) with the members' EA replaced by `ea`: the stiffness
+// assembled and inverted again by the stages, the displacements their own product of Flex and
+// the load. The displacements and the member forces of each; the model's EA, stiffness and
+// flexibility are put back after.
+std::vector<UnitSolution> SolveWithEA(const std::vector<double>& ea,
+                                      const std::vector<std::vector<double>>& loads);

@@ -102,22 +102,26 @@ void StabilityText(std::ostream& out, const std::vector<CriticalLoad>& loads,
         out << "  Warning: " << CleanText(w) << ".\n";
 }
 
-void StabilityJson(std::ostream& out, const std::vector<CriticalLoad>& loads)
+void StabilityJson(Json& json, const std::vector<CriticalLoad>& loads)
 {
+    std::ostream& out = json.out;
     out << "  \"stability\": {";
     for (size_t i = 0; i < loads.size(); i++) {
         const CriticalLoad& c = loads[i];
         const design::Stability& s = c.stability;
-        out << (i == 0 ? "\n    " : ",\n    ") << JsonString(c.name)
-            << ": {\"alpha_cr\": " << (std::isfinite(s.alpha) ? JsonNumber(s.alpha) : "null")
+        out << (i == 0 ? "\n    " : ",\n    ")
+            << JsonString(c.name)
+            // An infinite alpha_cr, or one not found, is null by meaning, as "compression" and
+            // "mechanism" say: not a number lost, so not counted.
+            << ": {\"alpha_cr\": " << (std::isfinite(s.alpha) ? json.Num(s.alpha) : "null")
             << ", \"compression\": " << (s.compression ? "true" : "false")
             << ", \"mechanism\": " << (std::isnan(s.alpha) ? "true" : "false") << ", \"warning\": ";
         const std::string w = StabilityWarning(c, {});
         out << (w.empty() ? "null" : JsonString(w)) << ", \"mode\": [";
         for (size_t n = 0; 2 * n < s.mode.size(); n++)
             out << (n == 0 ? "" : ", ") << "{\"node\": " << n
-                << ", \"ux\": " << JsonNumber(s.mode[2 * n])
-                << ", \"uy\": " << JsonNumber(s.mode[2 * n + 1]) << "}";
+                << ", \"ux\": " << json.Num(s.mode[2 * n])
+                << ", \"uy\": " << json.Num(s.mode[2 * n + 1]) << "}";
         out << "]}";
     }
     out << (loads.empty() ? "},\n" : "\n  },\n");

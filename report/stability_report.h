@@ -2,6 +2,7 @@
 // section of the text report, its JSON key and its pictures stability-NAME.svg.
 #pragma once
 
+#include "json.h"
 #include "numbers_for_people.h"
 #include "results.h"
 #include "stability.h"
@@ -43,7 +44,7 @@ bool Unstable(const CriticalLoad& c);
 void StabilityText(std::ostream& out, const std::vector<CriticalLoad>& loads,
                    const NumberStyle& style);
 // The key "stability", keyed by name, with a comma after it.
-void StabilityJson(std::ostream& out, const std::vector<CriticalLoad>& loads);
+void StabilityJson(Json& json, const std::vector<CriticalLoad>& loads);
 
 // The picture of a loading's buckling mode: the undeflected truss of `results`, and the mode
 // dashed over it with its largest motion at 10% of the truss's smaller dimension.

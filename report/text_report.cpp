@@ -1,6 +1,5 @@
 #include "report.h"
 
-#include "model.h"
 #include "texts.h"
 #include "writer.h"
 

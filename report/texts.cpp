@@ -1,6 +1,5 @@
 #include "texts.h"
 
-#include "model.h"
 #include "numbers.h"
 
 #include <charconv>
