@@ -145,6 +145,8 @@ void Arrange(Drawing& d)
     d.scene = Scene(d.plan.width, d.legendTop);
     d.svg.text.clear();
     d.labels.text.clear();
+    for (Drawing::PageText& page : d.pageTexts)
+        page = Drawing::PageText{};
     d.dropped = d.leftOut = d.leadersWanted = 0;
     d.supportOut.assign(d.r.nodes.size(), Pt{0, 0});
     d.reach.assign(d.strips.size(), Pt{HUGE_VAL, -HUGE_VAL});
@@ -292,16 +294,19 @@ double PageRoom(const Drawing& d) { return PageHeight(d) - HeaderHeight(d) - Leg
 // above and below each, which most strips do not need. Once sketched, each strip is moved up to
 // StripGap below what the strip above it takes, the cut marks included, to be drawn there: what
 // a strip takes keeps clear of the next, so its labels find the same places.
-void CloseUpStrips(Drawing& d)
+// Returns what each strip will take where it is drawn.
+std::vector<Pt> CloseUpStrips(Drawing& d)
 {
-    const std::vector<Pt> taken = StripExtents(d);
+    std::vector<Pt> taken = StripExtents(d);
     double bottom = 0, raise = 0;
     for (size_t s = 0; s < d.strips.size(); s++) {
         if (s > 0)
             raise += std::max(0.0, taken[s].x - bottom - StripGap);
         d.raise[s] = raise;
         bottom = taken[s].y;
+        taken[s] = taken[s] - Pt{raise, raise};
     }
+    return taken;
 }
 
 // The strips each page holds, first and one past the last: as many as fit between the header
@@ -330,9 +335,20 @@ double Overflow(const Drawing& d, const std::vector<Pt>& taken,
     return over;
 }
 
+// Whether the drawing is written onto these pages already.
+bool OnThesePages(const Drawing& d, const std::vector<std::pair<size_t, size_t>>& pages)
+{
+    std::vector<size_t> stripPage;
+    for (size_t k = 0; pages.size() > 1 && k < pages.size(); k++)
+        stripPage.insert(stripPage.end(), pages[k].second - pages[k].first, k);
+    return stripPage == d.stripPage;
+}
+
 // One page as a document: its strips, from `top` down, moved to just below the header, and the
-// legend at `legendTop` moved with them.
-std::string PageDocument(Drawing& d, double top, double legendTop)
+// legend at `legendTop` moved with them; `drawing` and `labels` are what the page's strips
+// wrote.
+std::string PageDocument(Drawing& d, const std::string& drawing, const std::string& labels,
+                         double top, double legendTop)
 {
     const double shift = top - 20 - HeaderHeight(d);
     d.legendTop = legendTop - shift;
@@ -346,11 +362,11 @@ std::string PageDocument(Drawing& d, double top, double legendTop)
     head += legend.text;
     // Appended one after the other into room made for them all: the drawing is most of the
     // document, and joining it first would copy it twice more.
-    head.text.reserve(head.text.size() + d.svg.text.size() + d.labels.text.size() + 64);
+    head.text.reserve(head.text.size() + drawing.size() + labels.size() + 64);
     if (shift != 0)
         head += "<g transform=\"translate(0 " + Px(-shift) + ")\">\n";
-    head += d.svg.text;
-    head += d.labels.text;
+    head += drawing;
+    head += labels;
     head += shift != 0 ? "</g>\n</svg>\n" : "</svg>\n";
     return std::move(head.text);
 }
@@ -368,8 +384,10 @@ std::vector<std::string> PicturePages(const Results& r, const PictureInfo& pictu
     d.svg.sketch = d.labels.sketch = true;
     bool fits = ChoosePlan(d);
     std::vector<std::pair<size_t, size_t>> pages;
+    std::vector<Pt> taken;
     for (int tries = 0;; tries++) {
         d.raise.clear(); // the strips are laid out apart again, then closed up afresh
+        RouteToPages(d, {});
         // One strip is drawn where it is laid out: where no force needs a leader line, which
         // only the drawing draws, its last layout is the drawing. Strips one under another are
         // sketched, closed up, then drawn.
@@ -377,14 +395,24 @@ std::vector<std::string> PicturePages(const Results& r, const PictureInfo& pictu
         d.leaders = false;
         DrawWithinSides(d, fits);
         if (d.svg.sketch || d.strips.size() > 1 || d.leadersWanted > 0) {
-            CloseUpStrips(d);
+            // Strips that need more than one page are written onto their pages as they are
+            // drawn, each page's found from where the sketch finds the strips.
+            RouteToPages(d, Paginate(d, CloseUpStrips(d)));
             d.svg.sketch = d.labels.sketch = false;
             d.leaders = true;
             DrawAll(d, fits);
         }
         DrawCuts(d);
-        const std::vector<Pt> taken = StripExtents(d);
+        taken = StripExtents(d);
         pages = Paginate(d, taken);
+        if (!OnThesePages(d, pages)) {
+            // The leader lines, which only the drawing draws, reach further than the sketch
+            // found: the same drawing, onto the pages it takes.
+            RouteToPages(d, pages);
+            DrawAll(d, fits);
+            DrawCuts(d);
+            taken = StripExtents(d);
+        }
         const double over = Overflow(d, taken, pages);
         if (over <= 0 || tries == 5)
             break;
@@ -397,21 +425,17 @@ std::vector<std::string> PicturePages(const Results& r, const PictureInfo& pictu
     if (pages.size() == 1) {
         // The margins kept for arrows and labels that are not there are cut off.
         const std::vector<double> extent = d.scene.Extent();
-        return {PageDocument(d, extent[1], std::min(d.legendTop, extent[3] + 20))};
+        return {PageDocument(d, d.svg.text, d.labels.text, extent[1],
+                             std::min(d.legendTop, extent[3] + 20))};
     }
-    // Each page is the whole picture drawn again, with only its own strips written: every label
-    // finds the place it found in the whole.
+    FinishPages(d);
     std::vector<std::string> documents;
     d.pages = pages.size();
     for (d.page = 0; d.page < pages.size(); d.page++) {
         const auto [first, last] = pages[d.page];
-        d.onPage.assign(d.strips.size(), false);
-        std::fill(d.onPage.begin() + static_cast<std::ptrdiff_t>(first),
-                  d.onPage.begin() + static_cast<std::ptrdiff_t>(last), true);
-        DrawAll(d, fits);
-        DrawCuts(d);
-        const std::vector<Pt> taken = StripExtents(d);
-        documents.push_back(PageDocument(d, taken[first].x, taken[last - 1].y + 20));
+        const Drawing::PageText& text = d.pageTexts[d.page];
+        documents.push_back(PageDocument(d, text.svg.text, text.labels.text, taken[first].x,
+                                         taken[last - 1].y + 20));
     }
     return documents;
 }

@@ -76,8 +76,16 @@ struct Drawing {
     bool everyForce = false; // sketching plans: whether every force's label fits too
     int forcesLeftOut = 0;   // the sketch found no room for these forces' labels
     std::vector<Pt> extent;  // per strip, once closed up: the top and bottom (x, y) it takes
-    std::vector<bool> onPage; // per strip: written on the page being drawn; empty: every strip
-    size_t page = 0, pages = 1;
+    // A picture of several pages is written in one drawing, each strip's parts into its page's
+    // text, the groups around them into every page's (see StripOut).
+    struct PageText {
+        Canvas svg, labels;
+        size_t svgShared = 0, labelsShared = 0; // of d.svg's and d.labels' text, copied in
+    };
+    std::vector<size_t> stripPage; // per strip: its page; empty: one page, written as it is
+    std::vector<PageText> pageTexts;
+    bool routed = false; // within a StripOut that writes into a page's text
+    size_t page = 0, pages = 1; // the page whose legend is drawn, of how many
     int cutNodes = 0; // nodes drawn as a cut node: the far end of a member across a cut
     int dropped = 0;         // labels left out for room
     bool leaders = false;    // a force with no room beside its member gets a leader line
@@ -106,8 +114,8 @@ double BarWidth(const Drawing& d, double force);
 // Something drawn in a strip takes its room in the scene (see Scene::Take), and the strip's reach.
 void Take(Drawing& d, size_t strip, const Box& b, int member = -1, bool faint = false);
 
-// While it lives, what is drawn for `strip` is written only where the page being drawn shows the
-// strip; it takes its room all the same, so that every page is laid out as the whole picture is.
+// While it lives, what is drawn for `strip` goes into the text of the strip's page, after what
+// every page shares that was written before it; without pages, into the drawing's own text.
 class StripOut {
 public:
     StripOut(Drawing& d, size_t strip);
@@ -117,11 +125,15 @@ public:
 
 private:
     Drawing& d_;
-    bool svg_, labels_;
+    Drawing::PageText* page_ = nullptr;
 };
 
-// Whether the page being drawn shows the strip.
-bool OnPage(const Drawing& d, size_t strip);
+// Sets the page of each strip for the drawing that follows: strips first to last of each of
+// `pages`; one page writes into the drawing's own text.
+void RouteToPages(Drawing& d, const std::vector<std::pair<size_t, size_t>>& pages);
+
+// Each page's text once drawn: what it wrote and then what every page shares since.
+void FinishPages(Drawing& d);
 
 // A label waiting to be placed: its candidate places, best first, the text it draws and the
 // strip it belongs to.
