@@ -127,17 +127,24 @@ void PlaceMembers(Drawing& d)
 
 // Lays the drawing out afresh for its plan and shrink: the cuts, the scale and the size of the
 // supports, where every strip, node and member goes; and clears what an earlier layout drew.
-void Arrange(Drawing& d)
+// The plan's cuts and the widest strip between them, and the scale it draws at.
+double PlanScale(Drawing& d, double& widest, double median, double legend)
 {
     if (d.cuts.size() != static_cast<size_t>(d.plan.strips) + 1)
         d.cuts = Cuts(d.r, d.model, d.plan.strips); // laid out again and again for one plan
-    const std::vector<double>& cuts = d.cuts;
+    widest = 0;
+    for (size_t i = 0; i + 1 < d.cuts.size(); i++)
+        widest = std::max(widest, d.cuts[i + 1] - d.cuts[i]);
+    return Scale(d, widest, median, legend);
+}
+
+void Arrange(Drawing& d)
+{
     double widest = 0;
-    for (size_t i = 0; i + 1 < cuts.size(); i++)
-        widest = std::max(widest, cuts[i + 1] - cuts[i]);
     const double legend = LegendHeight(d);
     const double median = MedianLength(d);
-    d.scale = Scale(d, widest, median, legend);
+    d.scale = PlanScale(d, widest, median, legend);
+    const std::vector<double>& cuts = d.cuts;
     d.supportSize = std::clamp(0.35 * median * d.scale, SupportSmallest, SupportLargest);
     PlaceStrips(d, cuts, widest, legend);
     PlaceNodes(d);
@@ -209,17 +216,24 @@ bool Sketch(Drawing& d, Plan plan, int limit, int& leftOut)
 }
 
 // The plans worth sketching, in order: each draws the truss notably larger than the one before,
-// up to where the page's height limits it (more strips then only draw it smaller).
-std::vector<Plan> LargerPlans(Drawing& d)
+// up to where a strip's height on the page limits it (more strips then only draw it smaller).
+// `onePage` is the last whose strips, with the room most take, are likely to fit one page.
+std::vector<Plan> LargerPlans(Drawing& d, size_t& onePage)
 {
     std::vector<Plan> larger;
-    double lastScale = 0;
+    double lastScale = 0, widest = 0;
+    onePage = 0;
+    const double median = MedianLength(d);
     for (const Plan plan : Plans(d)) {
         d.plan = plan;
-        Arrange(d);
+        d.scale = PlanScale(d, widest, median, LegendHeight(d));
         if (d.scale < lastScale)
             break;
         if (d.scale > lastScale * 1.05) {
+            const double strips = plan.strips, depth = d.model.y1 - d.model.y0;
+            if (larger.empty() || strips * (d.scale * depth + 2 * StripRoom) <=
+                                      PageHeight(d) - HeaderHeight(d) - LegendHeight(d))
+                onePage = larger.size();
             larger.push_back(plan);
             lastScale = d.scale;
         }
@@ -227,21 +241,38 @@ std::vector<Plan> LargerPlans(Drawing& d)
     return larger;
 }
 
-// Chooses the plan, sketching as few as it can: the one that draws the truss largest, or, where
-// it gives every force's label room beside its member, the first of the plans before it that
-// still does. True when the governing labels fit.
+// Chooses the plan, sketching as few as it can: the largest drawing likely to fit one page, or,
+// where it gives every force's label room beside its member, the first of the plans before it
+// that still does; where it does not, the fewest strips over more pages that do, if any does.
+// True when the governing labels fit.
 bool ChoosePlan(Drawing& d)
 {
     d.plansOnly = d.everyForce = true;
-    std::vector<Plan> plans = LargerPlans(d);
+    size_t chosen = 0;
+    std::vector<Plan> plans = LargerPlans(d, chosen);
     if (plans.empty())
         plans.push_back(Plans(d).front());
-    size_t chosen = plans.size() - 1;
     int leftOut = 0;
     bool fits = Sketch(d, plans[chosen], INT_MAX, leftOut);
-    if (fits && leftOut == 0)
+    if (fits && leftOut == 0) {
         while (chosen > 0 && Sketch(d, plans[chosen - 1], 1, leftOut) && leftOut == 0)
             chosen--;
+    } else if (chosen + 1 < plans.size()) {
+        // More pages, where the largest drawing gives every force room: the fewest strips that
+        // do, found by halving between the plans that do not and the largest.
+        size_t lo = chosen, hi = plans.size() - 1;
+        if (Sketch(d, plans[hi], 1, leftOut) && leftOut == 0) {
+            while (hi - lo > 1) {
+                const size_t mid = (lo + hi) / 2;
+                (Sketch(d, plans[mid], 1, leftOut) && leftOut == 0 ? hi : lo) = mid;
+            }
+            chosen = hi;
+            fits = true;
+        } else if (!fits && Sketch(d, plans[hi], 1, leftOut)) {
+            chosen = hi; // the governing labels fit only in the largest drawing
+            fits = true;
+        }
+    }
     d.plan = plans[chosen];
     d.plansOnly = d.everyForce = false;
     return fits;
