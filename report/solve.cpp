@@ -140,6 +140,16 @@ Results Solve(const std::vector<double>& load, const std::vector<double>& held,
     return r;
 }
 
+Geometry ModelGeometry()
+{
+    Geometry g;
+    for (int n = 0; n <= LastNode; n++)
+        g.nodes.emplace_back(x[0][n], x[1][n]);
+    for (int m = 0; m <= LastMember; m++)
+        g.ends.emplace_back(End[0][m], End[1][m]);
+    return g;
+}
+
 void AlreadySaid(const std::vector<std::string>& warnings)
 {
     said.insert(warnings.begin(), warnings.end());

@@ -7,6 +7,7 @@
 #include "results.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A loads file as the input stage reads it, with the same checks and messages as loads.txt.
@@ -25,6 +26,14 @@ LoadsRead ReadLoads(const std::string& file, const std::string& folder);
 // on the loads. Their warnings follow `warnings`; standard error has each warning once.
 Results Solve(const std::vector<double>& load, const std::vector<double>& held,
               const std::vector<std::string>& warnings, const std::string& folder);
+
+// The truss as read: each node's (x, y) and each member's end nodes.
+struct Geometry {
+    std::vector<std::pair<double, double>> nodes;
+    std::vector<std::pair<int, int>> ends;
+};
+
+Geometry ModelGeometry();
 
 // Warnings standard error has already had, which Solve and ReadLoads do not print again.
 void AlreadySaid(const std::vector<std::string>& warnings);

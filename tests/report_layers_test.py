@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """planetruss-report's layers: each file includes only headers of its own layer or of the
 layers below it, a sub-library's headers are reached from outside it only through its face, no
-headers include each other in a loop, and SVG is written in one vocabulary: no file outside
-report/picture/ spells an SVG element of its own.
+headers include each other in a loop, only the seam over the solver and the files that read
+the model once see the program-wide arrays (model.h), and SVG is written in one vocabulary: no
+file outside report/picture/ spells an SVG element of its own.
 
 Usage: report_layers_test.py SOURCE_DIR
 """
@@ -24,6 +25,10 @@ FACES = {"study": {"study.h"}, "design": {"design.h", "sizing.h", "units.h", "st
 PROGRAM = {"main.cpp", "options.cpp", "options.h", "run_study.cpp", "run_study.h", "pictures.cpp",
            "pictures.h", "design_report.cpp", "design_report.h", "design_picture.cpp", "stability_report.cpp",
            "stability_report.h", "sizing_report.cpp", "sizing_report.h"}
+# The report's files that see the program-wide arrays: the two that read the model once (the
+# inputs, the results gathered) and the one seam over the solver. Above them the report works
+# on values.
+MODEL = {"report/inputs.cpp", "report/results.cpp", "report/solve.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SVG_ELEMENT = re.compile(r'"</?(svg|g|line|rect|circle|polygon|polyline|path|text|tspan|defs|'
                          r'pattern|marker|use)[\s>/"]')
@@ -73,6 +78,8 @@ def faults(root):
                 continue
             target = headers[name][0]
             graph[relative].append(target)
+            if name == "model.h" and mine != "src" and relative not in MODEL:
+                said.append(f"{relative} includes model.h: only the seam and the readers do")
             theirs = layer_of(target)
             if mine == "src" and theirs != "src":
                 said.append(f"{relative} includes {target} of the report")
@@ -112,7 +119,8 @@ class Layers(unittest.TestCase):
     def test_every_kind_of_fault_is_found(self):
         sound = {
             "src/model.h": "",
-            "report/results.h": '#include "model.h"\n',
+            "report/results.h": "",
+            "report/results.cpp": '#include "model.h"\n#include "results.h"\n',
             "report/study/study.h": '#include "results.h"\n#include "study_options.h"\n',
             "report/study/study_options.h": "",
             "report/picture/picture.h": '#include "results.h"\n#include "svg.h"\n',
@@ -126,6 +134,7 @@ class Layers(unittest.TestCase):
             ("report/main.cpp", '#include "svg.h"\n', "not the face of picture"),
             ("src/model.h", '#include "results.h"\n', "includes report/results.h of the report"),
             ("report/study/study_options.h", '#include "study.h"\n', "a loop of includes"),
+            ("report/study/load_cases.cpp", '#include "model.h"\n', "only the seam and the readers"),
             ("report/design_picture.cpp", 'svg += "<rect" + Attr("x", 0);\n', "SVG of its own"),
         ]
         with tempfile.TemporaryDirectory() as root:

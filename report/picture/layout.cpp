@@ -82,6 +82,13 @@ Box TextBox(Pt c, Pt u, const std::string& text, double size, bool bold)
     return {c, u, TextWidth(text, size, bold) / 2 + 0.15 * size, 0.5 * size + 0.1 * size};
 }
 
+Box Placed(Box shape, Pt c, Pt u)
+{
+    shape.c = c;
+    shape.u = u;
+    return shape;
+}
+
 Scene::Scene(double width_, double height_)
     : width(width_), height(height_), columns(std::max(1, static_cast<int>(width_ / Cell) + 1)),
       rows(std::max(1, static_cast<int>(height_ / Cell) + 1)),

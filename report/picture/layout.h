@@ -41,6 +41,10 @@ double TextWidth(const std::string& text, double size, bool bold = false);
 // The rectangle a one-line text takes, centred on `c`, along `u`, with a small clearance.
 Box TextBox(Pt c, Pt u, const std::string& text, double size, bool bold = false);
 
+// The same rectangle `shape` (a TextBox of the text anywhere) centred on `c`, along `u`: the
+// places tried for one label measure its text once.
+Box Placed(Box shape, Pt c, Pt u);
+
 // What takes room in the picture: labels, arrows, supports and node circles, which no label may
 // overlap, and the members' bars, which a label keeps clear of where it can. They are kept in a
 // grid of square cells, so that a test looks only at the things near it.

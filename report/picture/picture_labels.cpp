@@ -19,12 +19,13 @@ std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::stri
     const Pt u = Reading(Unit(q - p)), n = Normal(u);
     const double bar = BarWidth(d, d.forces.drawn[static_cast<size_t>(m.member)]) / 2;
     const double h = 0.5 * size + (framed ? 0.25 * size : 0.1 * size);
+    const Box shape = TextBox(p, u, text, size);
     std::vector<Box> boxes;
     for (const double row : {0.0, 1.0})
         for (const double t : {0.5, 0.3, 0.7})
             for (const double s : {first, -first}) {
                 const double offset = bar + gap + h + row * 2.2 * h;
-                Box b = TextBox(p + t * (q - p) + s * offset * n, u, text, size);
+                Box b = Placed(shape, p + t * (q - p) + s * offset * n, u);
                 if (framed)
                     b.hh = h;
                 boxes.push_back(b);
@@ -115,6 +116,7 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
     const double best = WidestGap(d, strip, node);
     const std::string text = std::to_string(node);
     const double w = TextWidth(text, NumberSize, true) / 2 + 3;
+    const Box shape = TextBox(p, {1, 0}, text, NumberSize, true);
     std::vector<Box> candidates;
     for (const double further : {0.0, 16.0, 32.0}) // rings further out, clear of the overlay
         for (int k = 0; k < 12; k++) {
@@ -123,7 +125,7 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
             const Pt u{std::cos(a), std::sin(a)};
             const double reach = NodeRadius + 4 + further + std::fabs(u.x) * w +
                                  std::fabs(u.y) * (0.5 * NumberSize + 2);
-            candidates.push_back(TextBox(p + reach * u, {1, 0}, text, NumberSize, true));
+            candidates.push_back(Placed(shape, p + reach * u, {1, 0}));
         }
     return {candidates, {text, NumberSize, "#000", true, false, " class=\"node-number\""}, strip};
 }
@@ -162,8 +164,9 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
     const double first = Outside(d, m);
     std::vector<Pt> feet;
     label.candidates.clear();
+    const Box shape = TextBox(p, u, f.text, LabelSize);
     const auto candidate = [&](Pt foot, Pt at, Pt along) {
-        label.candidates.push_back(TextBox(at, along, f.text, LabelSize));
+        label.candidates.push_back(Placed(shape, at, along));
         feet.push_back(foot);
     };
     // Across the member first, then straight up or down the page.

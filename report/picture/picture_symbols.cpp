@@ -158,12 +158,13 @@ std::vector<Box> ValuePlaces(const ArrowPlace& a, const std::string& text)
     std::vector<Box> candidates;
     const double w = TextWidth(text, LabelSize) / 2 + 4, h = 0.5 * LabelSize + 4;
     const double beyond = std::fabs(a.side.x) * w + std::fabs(a.side.y) * h;
-    candidates.push_back(TextBox(a.far + beyond * a.side, {1, 0}, text, LabelSize));
+    const Box shape = TextBox(a.far + beyond * a.side, {1, 0}, text, LabelSize);
+    candidates.push_back(shape);
     for (const double t : {0.5, 0.2})
         for (const double s : {1.0, -1.0}) {
             const Pt n = Normal(a.side), c = a.near + (1 - t) * (a.far - a.near);
             const double reach = std::fabs(n.x) * w + std::fabs(n.y) * h + HeadHalfWidth;
-            candidates.push_back(TextBox(c + s * reach * n, {1, 0}, text, LabelSize));
+            candidates.push_back(Placed(shape, c + s * reach * n, {1, 0}));
         }
     return candidates;
 }

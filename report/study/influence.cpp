@@ -6,7 +6,6 @@
 #include "study.h"
 
 #include "messages.h"
-#include "model.h"
 #include "solve.h"
 #include "usage.h"
 
@@ -15,17 +14,19 @@
 
 namespace {
 
-bool Joined(int a, int b)
+bool Joined(const Geometry& g, int a, int b)
 {
-    for (int m = 0; m <= LastMember; m++)
-        if ((End[0][m] == a && End[1][m] == b) || (End[0][m] == b && End[1][m] == a))
+    for (const auto& [p, q] : g.ends)
+        if ((p == a && q == b) || (p == b && q == a))
             return true;
     return false;
 }
 
-double PanelLength(int a, int b)
+double PanelLength(const Geometry& g, int a, int b)
 {
-    const double dx = x[0][b] - x[0][a], dy = x[1][b] - x[1][a];
+    const auto [xa, ya] = g.nodes[static_cast<size_t>(a)];
+    const auto [xb, yb] = g.nodes[static_cast<size_t>(b)];
+    const double dx = xb - xa, dy = yb - ya;
     return std::sqrt(dx * dx + dy * dy);
 }
 
@@ -84,19 +85,22 @@ std::vector<int> LargestLines(const Influence& f)
 
 void CheckPath(const StudyOptions& options)
 {
+    const Geometry g = ModelGeometry();
+    const int lastNode = static_cast<int>(g.nodes.size()) - 1;
+    const int lastMember = static_cast<int>(g.ends.size()) - 1;
     const std::vector<int>& path = options.pathNodes;
     for (const int node : path)
-        if (node > LastNode)
+        if (node > lastNode)
             BadUsage("--influence: node " + std::to_string(node) + " of the path \"" +
-                     options.path + "\" is not in nodes.txt (nodes 0.." + std::to_string(LastNode) +
+                     options.path + "\" is not in nodes.txt (nodes 0.." + std::to_string(lastNode) +
                      ")");
     for (const int member : options.influenceMembers)
-        if (member > LastMember)
+        if (member > lastMember)
             BadUsage("--influence-members: member " + std::to_string(member) +
-                     " is not in members.txt (members 0.." + std::to_string(LastMember) + ")");
+                     " is not in members.txt (members 0.." + std::to_string(lastMember) + ")");
     double length = 0;
     for (size_t i = 1; i < path.size(); i++)
-        length += PanelLength(path[i - 1], path[i]);
+        length += PanelLength(g, path[i - 1], path[i]);
     if (!path.empty() && !std::isfinite(length))
         BadUsage("--influence: the path \"" + options.path +
                  "\" is too long for double arithmetic");
@@ -104,7 +108,7 @@ void CheckPath(const StudyOptions& options)
         BadUsage(std::string(options.moving.front().lane ? "--lane" : "--train") + ": the path \"" +
                  options.path + "\" has no length to move along");
     for (size_t i = 1; i < path.size(); i++)
-        if (!Joined(path[i - 1], path[i]))
+        if (!Joined(g, path[i - 1], path[i]))
             Warn("influence path: no member joins nodes " + std::to_string(path[i - 1]) + " and " +
                  std::to_string(path[i]) +
                  ", which follow each other on it; a load between them is shared by the two "
