@@ -49,7 +49,8 @@ int main(int argc, char** argv)
     // The pictures are drawn, then the report is formatted with every page of them, then the
     // pictures are written, and then the report goes out: a picture that cannot be written ends
     // the run without it.
-    const std::vector<Drawn> drawn = DrawPictures(options, results, picture, study, stability, design);
+    const std::vector<Drawn> drawn =
+        DrawPictures(options, results, picture, study, stability, design);
     picture.pages = PageFiles(drawn, picture.file);
     std::vector<std::string> files;
     for (const std::string& file : study.pictures)

@@ -102,9 +102,8 @@ void RefuseSameFiles(const Options& options, const std::vector<Drawn>& drawn)
     std::vector<fs::path> read;
     for (const std::string& name : {options.design, options.size})
         if (!name.empty())
-            read.push_back(Resolved(fs::path(name).is_absolute() ? name
-                                                                 : InFolder(options.folder,
-                                                                            name.c_str())));
+            read.push_back(Resolved(
+                fs::path(name).is_absolute() ? name : InFolder(options.folder, name.c_str())));
     std::vector<fs::path> written;
     for (const Drawn& d : drawn)
         for (size_t k = 0; k < d.pages.size(); k++) {
@@ -135,10 +134,10 @@ std::vector<Drawn> DrawPictures(const Options& options, const Results& results,
 {
     std::vector<Drawn> drawn{ForcePicture(results, picture, options)};
     if (study.hasInfluence)
-        drawn.push_back({PictureFile(options, "influence"),
-                         InfluencePages(study.influence, options.folder, options.style.units,
-                                        options.page),
-                         ""});
+        drawn.push_back(
+            {PictureFile(options, "influence"),
+             InfluencePages(study.influence, options.folder, options.style.units, options.page),
+             ""});
     if (study.hasCases) {
         // The case loads is loads.txt, whose picture is the report's own.
         for (const LoadCase& c : study.cases)

@@ -27,10 +27,10 @@
 double ChooseMagnification(const Results& r);
 
 // The picture's pages, for picture.file and then NAME-2.svg, NAME-3.svg...: one document where
-// the strips fit one page, else as many as they need, each a page. Whatever cannot be drawn (a coordinate or
-// displacement that is not finite, or too large to place) is left out; the legend says so, and
-// so does `note`, for standard error (left as it is when nothing is left out). It reads nothing
-// but its arguments and writes nothing, so that several can be drawn at once.
+// the strips fit one page, else as many as they need, each a page. Whatever cannot be drawn (a
+// coordinate or displacement that is not finite, or too large to place) is left out; the legend
+// says so, and so does `note`, for standard error (left as it is when nothing is left out). It
+// reads nothing but its arguments and writes nothing, so that several can be drawn at once.
 std::vector<std::string> PicturePages(const Results& r, const PictureInfo& picture,
                                       const NumberStyle& style, std::string& note);
 

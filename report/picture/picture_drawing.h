@@ -84,13 +84,13 @@ struct Drawing {
     };
     std::vector<size_t> stripPage; // per strip: its page; empty: one page, written as it is
     std::vector<PageText> pageTexts;
-    bool routed = false; // within a StripOut that writes into a page's text
+    bool routed = false;        // within a StripOut that writes into a page's text
     size_t page = 0, pages = 1; // the page whose legend is drawn, of how many
-    int cutNodes = 0; // nodes drawn as a cut node: the far end of a member across a cut
-    int dropped = 0;         // labels left out for room
-    bool leaders = false;    // a force with no room beside its member gets a leader line
-    int leadersWanted = 0;   // forces that found no room beside their members without one
-    int leftOut = 0;         // parts of the deflected shape or the reactions that cannot be drawn
+    int cutNodes = 0;           // nodes drawn as a cut node: the far end of a member across a cut
+    int dropped = 0;            // labels left out for room
+    bool leaders = false;       // a force with no room beside its member gets a leader line
+    int leadersWanted = 0;      // forces that found no room beside their members without one
+    int leftOut = 0; // parts of the deflected shape or the reactions that cannot be drawn
 };
 
 // An envelope picture: each member with its governing tension and compression.
