@@ -167,17 +167,18 @@ std::string Decimals(double value, int decimals)
 
 } // namespace
 
-void WriteDesignText(std::ostream& out, const DesignReport& report, const NumberStyle& style)
+void WriteDesignText(Document& doc, const DesignReport& report, const NumberStyle& style)
 {
     if (!report.asked)
         return;
     const design::DesignResult& r = report.result;
-    out << "\nDesign (" << design::CodeName(r.code) << "), over " << Listed(r.over) << '\n'
-        << design::CodeSentence(r.code) << '\n';
+    doc.Blank();
+    doc.Section("Design (" + std::string(design::CodeName(r.code)) + "), over " + Listed(r.over));
+    doc.Text(design::CodeSentence(r.code));
     if (r.code == design::Code::AISC)
-        out << "Slenderness: Lc/r of the plane that governs; L/r, the larger, in tension.\n";
+        doc.Text("Slenderness: Lc/r of the plane that governs; L/r, the larger, in tension.");
     else
-        out << "Slenderness: lambda-bar of the plane that governs; the larger in tension.\n";
+        doc.Text("Slenderness: lambda-bar of the plane that governs; the larger in tension.");
     size_t section = 7, by = 2;
     double largest = 0;
     for (const design::MemberCheck& m : r.members) {
@@ -188,50 +189,52 @@ void WriteDesignText(std::ostream& out, const DesignReport& report, const Number
     const std::string force = "force" + UnitSuffix(style.units, "force");
     const std::string resistance = "resistance" + UnitSuffix(style.units, "force");
     const size_t number = std::max<size_t>(Column(12, style.digits), resistance.size());
-    out << "member  " << LeftAligned("section", section) << "  " << RightAligned(force, number)
-        << "  " << LeftAligned("by", by) << "  " << LeftAligned("mode", 21) << "  "
-        << RightAligned(resistance, number) << "  utilisation  slenderness  verdict\n";
+    doc.Heading("member  " + LeftAligned("section", section) + "  " + RightAligned(force, number) +
+                "  " + LeftAligned("by", by) + "  " + LeftAligned("mode", 21) + "  " +
+                RightAligned(resistance, number) + "  utilisation  slenderness  verdict");
     for (const design::MemberCheck& m : r.members)
-        out << RightAligned(m.member, 6) << "  " << LeftAligned(CleanText(m.section), section)
-            << "  "
-            << RightAligned(std::isfinite(m.force) ? ForceText(m.force, largest, style.digits)
-                                                   : "not defined",
-                            number)
-            << "  " << LeftAligned(CleanText(m.by), by) << "  " << LeftAligned(ModeName(m.mode), 21)
-            << "  " << RightAligned(Readable(m.resistance, 0, style.digits), number) << "  "
-            << RightAligned(Decimals(m.utilisation, 3), 11) << "  "
-            << RightAligned(Readable(m.slenderness, 0, style.digits), 11) << "  "
-            << (m.ok                        ? "ok"
-                : std::isnan(m.utilisation) ? "not known"
-                                            : "FAILS")
-            << '\n';
+        doc.Row(RightAligned(m.member, 6) + "  " + LeftAligned(CleanText(m.section), section) +
+                "  " +
+                RightAligned(std::isfinite(m.force) ? ForceText(m.force, largest, style.digits)
+                                                    : "not defined",
+                             number) +
+                "  " + LeftAligned(CleanText(m.by), by) + "  " + LeftAligned(ModeName(m.mode), 21) +
+                "  " + RightAligned(Readable(m.resistance, 0, style.digits), number) + "  " +
+                RightAligned(Decimals(m.utilisation, 3), 11) + "  " +
+                RightAligned(Readable(m.slenderness, 0, style.digits), 11) + "  " +
+                (m.ok                        ? "ok"
+                 : std::isnan(m.utilisation) ? "not known"
+                                             : "FAILS"));
     if (r.largest >= 0) {
         const design::MemberCheck& m = r.members[static_cast<size_t>(r.largest)];
-        out << "Largest utilisation: " << Decimals(m.utilisation, 3) << ", member " << m.member
-            << " (" << ModeName(m.mode) << " under " << CleanText(m.by) << ")\n";
+        doc.Text("Largest utilisation: " + Decimals(m.utilisation, 3) + ", member " +
+                 std::to_string(m.member) + " (" + ModeName(m.mode) + " under " + CleanText(m.by) +
+                 ")");
     }
     std::vector<std::string> failing;
     for (const int m : r.failing)
         failing.push_back(std::to_string(m));
-    out << "Failing members: "
-        << (failing.empty() ? "none"
-                            : std::to_string(failing.size()) + " (" + Listed(failing) + ")")
-        << '\n';
+    doc.Add(failing.empty() ? LineKind::Text : LineKind::Warning,
+            "Failing members: " +
+                (failing.empty() ? std::string("none")
+                                 : std::to_string(failing.size()) + " (" + Listed(failing) + ")"));
     for (const design::DeflectionCheck& d : r.deflections)
-        out << "Deflection under " << CleanText(d.name) << UnitSuffix(style.units, "length")
-            << ": largest |uy| " << Readable(std::fabs(d.displacement), 0, style.digits)
-            << " at node " << d.node
-            << (d.displacement > 0   ? " (upwards)"
-                : d.displacement < 0 ? " (downwards)"
-                                     : "")
-            << ", limit " << Readable(d.limit, 0, style.digits) << ": "
-            << (d.ok ? "ok" : "EXCEEDED") << '\n';
+        doc.Add(d.ok ? LineKind::Text : LineKind::Warning,
+                "Deflection under " + CleanText(d.name) + UnitSuffix(style.units, "length") +
+                    ": largest |uy| " + Readable(std::fabs(d.displacement), 0, style.digits) +
+                    " at node " + std::to_string(d.node) +
+                    (d.displacement > 0   ? " (upwards)"
+                     : d.displacement < 0 ? " (downwards)"
+                                          : "") +
+                    ", limit " + Readable(d.limit, 0, style.digits) + ": " +
+                    (d.ok ? "ok" : "EXCEEDED"));
     for (const design::MemberCheck& m : r.members)
         if (!m.note.empty())
-            out << "Note: member " << m.member << ": " << m.note << '\n';
+            doc.Note("Note: member " + std::to_string(m.member) + ": " + m.note);
     for (const std::string& w : r.warnings)
-        out << "Warning: " << CleanText(w) << '\n';
-    out << "Design picture: " << CleanText(report.picture) << '\n';
+        doc.Warning("Warning: " + CleanText(w));
+    doc.Text("Design picture: " + CleanText(report.picture));
+    doc.Picture(report.picture);
 }
 
 void WriteDesignJson(Json& json, const DesignReport& report)

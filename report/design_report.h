@@ -4,6 +4,7 @@
 #pragma once
 
 #include "design.h"
+#include "document.h"
 #include "json.h"
 #include "numbers_for_people.h"
 #include "results.h"
@@ -39,7 +40,7 @@ void CheckDesign(const Options& options, const Results& results, const Study& st
 
 // The text section "Design", and the JSON key "design"; the JSON writer returns how many
 // numbers it wrote as null.
-void WriteDesignText(std::ostream& out, const DesignReport& report, const NumberStyle& style);
+void WriteDesignText(Document& doc, const DesignReport& report, const NumberStyle& style);
 void WriteDesignJson(Json& json, const DesignReport& report);
 
 // The picture: each member coloured by its utilisation on the undeflected truss, failing ones

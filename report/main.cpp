@@ -5,10 +5,12 @@
 // trusted: 3 when a warning says they cannot; and, with a member design, whether the truss
 // holds: 4 when a member fails or a deflection exceeds its limit.
 #include "design_report.h"
+#include "html.h"
 #include "input.h"
 #include "inputs.h"
 #include "messages.h"
 #include "options.h"
+#include "output_file.h"
 #include "picture.h"
 #include "pictures.h"
 #include "report.h"
@@ -52,30 +54,43 @@ int main(int argc, char** argv)
     const std::vector<Drawn> drawn =
         DrawPictures(options, results, picture, study, stability, design);
     picture.pages = PageFiles(drawn, picture.file);
-    std::vector<std::string> files;
     for (const std::string& file : study.pictures)
         for (const std::string& page : PageFiles(drawn, file))
-            files.push_back(page);
-    study.pictures = files;
-    std::ostringstream report;
+            study.pictureFiles.push_back(page);
+    std::string report;
     if (options.json) {
-        Json json{report};
+        std::ostringstream out;
+        Json json{out};
         WriteJsonReport(json, results, picture, options.style);
         WriteStudyJson(json, study);
         if (options.stability)
             StabilityJson(json, stability);
         WriteDesignJson(json, design);
         json.End();
-    } else {
-        WriteTextReport(report, results, picture, options.style);
-        WriteStudyText(report, study, options.style);
-        if (options.stability)
-            StabilityText(report, stability, options.style);
-        WriteSizingText(report, design, options.style);
-        WriteDesignText(report, design, options.style);
+        report = out.str();
     }
+    Document document;
+    if (!options.json || !options.html.empty()) {
+        WriteTextReport(document, results, picture, options.style);
+        WriteStudyText(document, study, options.style);
+        if (options.stability)
+            StabilityText(document, stability, options.style);
+        WriteSizingText(document, design, options.style);
+        WriteDesignText(document, design, options.style);
+    }
+    if (!options.json)
+        report = DocumentText(document);
     WritePictures(drawn);
-    Say(report.str().c_str());
+    if (!options.html.empty()) {
+        PicturePages pages;
+        for (const Drawn& d : drawn) {
+            const std::vector<std::string> files = PageFiles(drawn, d.file);
+            for (size_t k = 0; k < d.pages.size() && k < files.size(); k++)
+                pages[d.file].emplace_back(files[k], d.pages[k]);
+        }
+        ReplaceFile(options.html, HtmlDocument(document, pages, options.page).parts);
+    }
+    Say(report.c_str());
     if (results.untrusted || study.untrusted || unstable)
         return 3;
     return design.result.fails() ? 4 : 0;

@@ -28,6 +28,9 @@ const char* const Help =
     "                        (default 4)\n"
     "  --output PATH         write the picture to PATH (.svg added when missing; a relative\n"
     "                        PATH is taken from DIR; default DIR/report.svg)\n"
+    "  --html FILE           also write the whole report, its pictures inline, as one HTML\n"
+    "                        document for print on --page's paper (.html added when\n"
+    "                        missing; a relative FILE is taken from DIR)\n"
     "  --magnify F           draw the deflected shape F times its displacements, 0 for none\n"
     "                        (default: the largest at about 10% of the truss's depth)\n"
     "  --page PAPER[,ORIENTATION]\n"
@@ -131,30 +134,56 @@ fs::path Entry(const fs::path& path)
     return (error ? parent : real) / path.filename();
 }
 
-// The picture's path: `name` with ".svg" added where it has no extension, taken from the folder
-// when relative. It must lie in a folder that exists, and never be an input or a file of
-// planetruss, however it is spelled, nor the file that one of them links to.
-std::string PicturePath(const std::string& folder, const std::vector<CaseOption>& cases,
-                        std::string name)
+// `name`, the file that `option` names, with `extension` added where it has none.
+std::string WithExtension(const char* option, std::string name, const char* extension)
 {
     if (name.empty() || name.back() == '/' || fs::path(name).filename() == "." ||
         fs::path(name).filename() == "..")
-        BadUsage("--output: \"" + name + "\" is not a file name");
+        BadUsage(std::string(option) + ": \"" + name + "\" is not a file name");
     if (!fs::path(name).has_extension())
-        name += ".svg";
-    if (fs::path(name).extension() != ".svg")
-        BadUsage("--output: \"" + name +
-                 "\": the picture is an SVG file, so its name ends in .svg");
+        name += extension;
+    return name;
+}
+
+// The path of `name`, the file that `option` names, taken from the folder when relative. It
+// must lie in a folder that exists, and never be an input, a case's file or a file of
+// planetruss, however it is spelled, nor the file that one of them links to.
+std::string OutputPath(const char* option, const std::string& folder,
+                       const std::vector<CaseOption>& cases, const std::string& name)
+{
     const fs::path path =
         fs::path(name).is_absolute() ? fs::path(name) : fs::path(InFolder(folder, name.c_str()));
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return path.string(); // the run stops at the folder, with its own message
     const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string said = std::string(option) + ": \"" + name + "\"";
     if (!fs::is_directory(parent, error))
-        BadUsage("--output: \"" + name + "\": the folder " + parent.string() + " does not exist");
-    RefuseReadFile(folder, cases, path.string(), "--output: \"" + name + "\"");
+        BadUsage(said + ": the folder " + parent.string() + " does not exist");
+    RefuseReadFile(folder, cases, path.string(), said);
     return path.string();
+}
+
+// The picture's path: `name` with ".svg" added where it has no extension.
+std::string PicturePath(const std::string& folder, const std::vector<CaseOption>& cases,
+                        const std::string& given)
+{
+    const std::string name = WithExtension("--output", given, ".svg");
+    if (fs::path(name).extension() != ".svg")
+        BadUsage("--output: \"" + name +
+                 "\": the picture is an SVG file, so its name ends in .svg");
+    return OutputPath("--output", folder, cases, name);
+}
+
+// The HTML document's path: `name` with ".html" added where it has no extension; never a
+// picture's, whose names all end in .svg.
+std::string HtmlPath(const std::string& folder, const std::vector<CaseOption>& cases,
+                     const std::string& given)
+{
+    const std::string name = WithExtension("--html", given, ".html");
+    if (fs::path(name).extension() == ".svg")
+        BadUsage("--html: \"" + name + "\" is a picture's name; the document is HTML");
+    return OutputPath("--html", folder, cases, name);
 }
 
 // The path's entry, and the entry a link there leads to.
@@ -211,7 +240,7 @@ Options ParseOptions(int argc, char** argv)
 {
     Options options;
     options.picture = "report";
-    bool folderGiven = false, optionsEnded = false;
+    bool folderGiven = false, optionsEnded = false, htmlGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         const char* inline_value = nullptr;
@@ -240,6 +269,9 @@ Options ParseOptions(int argc, char** argv)
             options.stability = true;
         } else if (arg == "--output") {
             options.picture = Value(argc, argv, i, inline_value);
+        } else if (arg == "--html") {
+            options.html = Value(argc, argv, i, inline_value);
+            htmlGiven = true;
         } else if (arg == "--units") {
             options.style.units = UnitNames(Value(argc, argv, i, inline_value));
         } else if (arg == "--digits") {
@@ -283,5 +315,7 @@ Options ParseOptions(int argc, char** argv)
         BadUsage("--size: the self-weight of sections still to be chosen is not known; size "
                  "without --self-weight, or add the weight as a case");
     options.picture = PicturePath(options.folder, options.study.cases, options.picture);
+    if (htmlGiven)
+        options.html = HtmlPath(options.folder, options.study.cases, options.html);
     return options;
 }

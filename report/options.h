@@ -11,6 +11,7 @@
 struct Options {
     std::string folder = "."; // where the four inputs are, and where the picture goes
     std::string picture;      // the picture's path, ".svg" included: DIR/report.svg by default
+    std::string html;         // the HTML document's path, ".html" included; empty for none
     bool json = false;        // the report as one JSON document
     double magnify = -1;      // drawn deflection per displacement; below 0 when chosen
     NumberStyle style;        // --units and --digits
@@ -24,8 +25,9 @@ struct Options {
 };
 
 // The options and the folder; --help and --version print and end the run with status 0, a
-// bad command line ends it with a message and status 2. So does an --output that would write
-// onto an input or a file of planetruss, or into a folder that does not exist.
+// bad command line ends it with a message and status 2. So does an --output or --html that
+// would write onto an input, a case's file or a file of planetruss, or into a folder that does
+// not exist, and an --html that would write onto a picture.
 Options ParseOptions(int argc, char** argv);
 
 // A picture at `picture` must not replace a file the report reads: the four inputs, the files

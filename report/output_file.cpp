@@ -13,7 +13,7 @@
 namespace {
 
 // Writes all of `content` to `fd`; false with errno set when it cannot.
-bool WriteAll(int fd, const std::string& content)
+bool WriteAll(int fd, std::string_view content)
 {
     for (size_t done = 0; done < content.size();) {
         const ssize_t written = write(fd, content.data() + done, content.size() - done);
@@ -39,13 +39,21 @@ bool UsualMode(int fd)
 
 void ReplaceFile(const std::string& path, const std::string& content)
 {
+    ReplaceFile(path, std::vector<std::string_view>{content});
+}
+
+void ReplaceFile(const std::string& path, const std::vector<std::string_view>& parts)
+{
     const std::filesystem::path file(path);
     std::string temporary =
         (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(temporary.data());
     if (fd < 0)
         Fail(path + ": cannot be created: " + std::strerror(errno));
-    const bool written = WriteAll(fd, content) && UsualMode(fd);
+    bool written = true;
+    for (const std::string_view part : parts)
+        written = written && WriteAll(fd, part);
+    written = written && UsualMode(fd);
     const int writeerrno = errno;
     if (close(fd) != 0 || !written) {
         const int error = written ? errno : writeerrno;

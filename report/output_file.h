@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Makes `path` a new regular file holding `content`: written under a temporary name in the same
 // folder, then renamed over the old entry. A symlink or a hard link at `path` is replaced, never
@@ -9,3 +11,5 @@
 // keeps its bytes, and a reader never sees a half-written picture. A file that cannot be
 // written ends the run with status 1.
 void ReplaceFile(const std::string& path, const std::string& content);
+// The same, with the content in parts, written one after the other.
+void ReplaceFile(const std::string& path, const std::vector<std::string_view>& parts);

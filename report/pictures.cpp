@@ -46,7 +46,7 @@ std::string PageFile(const std::string& file, size_t k)
 Drawn ForcePicture(const Results& r, const PictureInfo& picture, const Options& options)
 {
     Drawn drawn{picture.file, {}, ""};
-    drawn.pages = PicturePages(r, picture, options.style, drawn.note);
+    drawn.pages = PictureSvgPages(r, picture, options.style, drawn.note);
     return drawn;
 }
 

@@ -1,13 +1,13 @@
 // The report on standard output: as text for a person, or as JSON for a script.
 #pragma once
 
+#include "document.h"
 #include "json.h"
 #include "numbers_for_people.h"
 #include "page.h"
 #include "results.h"
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,8 @@ struct PictureInfo {
     std::vector<std::string> pages = {};
 };
 
-void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture,
+// The text report's lines, ending with the report's picture.
+void WriteTextReport(Document& doc, const Results& r, const PictureInfo& picture,
                      const NumberStyle& style);
 // The document's opening and the report's keys; the study's keys may follow, then Json::End.
 void WriteJsonReport(Json& json, const Results& r, const PictureInfo& picture,

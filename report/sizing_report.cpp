@@ -234,18 +234,20 @@ void SizeDesign(const Options& options, const Results& results, const Study& stu
     ReplaceFile((fs::path(options.sized) / "design.txt").string(), DesignText(report.file));
 }
 
-void WriteSizingText(std::ostream& out, const DesignReport& report, const NumberStyle& style)
+void WriteSizingText(Document& doc, const DesignReport& report, const NumberStyle& style)
 {
     if (report.candidates.empty())
         return;
     const design::Sizing& s = report.sizing;
     const design::DesignFile& d = report.file;
-    out << "\nSizing: " << Plural(static_cast<size_t>(s.rounds), "round", "rounds") << ", ";
+    const std::string rounds =
+        "Sizing: " + Plural(static_cast<size_t>(s.rounds), "round", "rounds") + ", ";
+    doc.Blank();
     if (s.settled)
-        out << "settled (no group changed)\n";
+        doc.Section(rounds + "settled (no group changed)");
     else
-        out << (s.cycled ? "the choice cycled" : "no settled choice in 30 rounds")
-            << "; the last design with which every member passed is given, if any did\n";
+        doc.Section(rounds + (s.cycled ? "the choice cycled" : "no settled choice in 30 rounds") +
+                    "; the last design with which every member passed is given, if any did");
     size_t group = 5, section = 7;
     for (const design::GroupSize& g : s.groups) {
         group = std::max(group, Shown(CleanText(g.group)));
@@ -253,19 +255,19 @@ void WriteSizingText(std::ostream& out, const DesignReport& report, const Number
             std::max(section, Shown(CleanText(d.sections[static_cast<size_t>(g.section)].name)));
     }
     const size_t number = Column(12, style.digits);
-    out << "  " << LeftAligned("group", group) << "  " << LeftAligned("section", section)
-        << "  members" << RightAligned("utilisation", number)
-        << RightAligned("weight" + UnitSuffix(style.units, "force"), number + 4) << '\n';
+    doc.Heading("  " + LeftAligned("group", group) + "  " + LeftAligned("section", section) +
+                "  members" + RightAligned("utilisation", number) +
+                RightAligned("weight" + UnitSuffix(style.units, "force"), number + 4));
     for (const design::GroupSize& g : s.groups)
-        out << "  " << LeftAligned(CleanText(g.group), group) << "  "
-            << LeftAligned(CleanText(d.sections[static_cast<size_t>(g.section)].name), section)
-            << "  " << RightAligned(static_cast<int>(g.members.size()), 7)
-            << RightAligned(Readable(g.utilisation, 0, style.digits), number)
-            << RightAligned(Readable(g.weight, 0, style.digits), number + 4)
-            << (g.satisfied ? "" : "  no section of the catalogue satisfies it") << '\n';
-    out << "  total weight" << UnitSuffix(style.units, "force") << ": "
-        << Readable(s.totalWeight, 0, style.digits)
-        << "\nThe Design section checks the sized sections under the forces of their own EA.\n";
+        doc.Row("  " + LeftAligned(CleanText(g.group), group) + "  " +
+                LeftAligned(CleanText(d.sections[static_cast<size_t>(g.section)].name), section) +
+                "  " + RightAligned(static_cast<int>(g.members.size()), 7) +
+                RightAligned(Readable(g.utilisation, 0, style.digits), number) +
+                RightAligned(Readable(g.weight, 0, style.digits), number + 4) +
+                (g.satisfied ? "" : "  no section of the catalogue satisfies it"));
+    doc.Text("  total weight" + UnitSuffix(style.units, "force") + ": " +
+             Readable(s.totalWeight, 0, style.digits));
+    doc.Text("The Design section checks the sized sections under the forces of their own EA.");
 }
 
 void WriteSizingJson(Json& json, const DesignReport& report)

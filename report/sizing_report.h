@@ -30,6 +30,6 @@ void SizeDesign(const Options& options, const Results& results, const Study& stu
                 DesignReport& report, std::vector<design::Loading>& over,
                 std::vector<design::Loading>& all);
 
-void WriteSizingText(std::ostream& out, const DesignReport& report, const NumberStyle& style);
+void WriteSizingText(Document& doc, const DesignReport& report, const NumberStyle& style);
 // The key "sizing", with a comma after it.
 void WriteSizingJson(Json& json, const DesignReport& report);

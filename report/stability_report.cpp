@@ -82,24 +82,25 @@ std::string StabilityWarning(const CriticalLoad& c, const NumberStyle& style)
     return "";
 }
 
-void StabilityText(std::ostream& out, const std::vector<CriticalLoad>& loads,
-                   const NumberStyle& style)
+void StabilityText(Document& doc, const std::vector<CriticalLoad>& loads, const NumberStyle& style)
 {
-    out << "\nCritical load factor\n"
-           "  alpha_cr: the loads times alpha_cr make the truss as a whole buckle, the smallest\n"
-           "  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A\n"
-           "  member's own buckling between its nodes is not part of it: that is the member\n"
-           "  check's task.\n";
+    doc.Blank();
+    doc.Section("Critical load factor");
+    doc.Text("  alpha_cr: the loads times alpha_cr make the truss as a whole buckle, the smallest");
+    doc.Continued("  positive alpha with (K + alpha K_G) phi = 0, K_G from the members' forces. A");
+    doc.Continued(
+        "  member's own buckling between its nodes is not part of it: that is the member");
+    doc.Continued("  check's task.");
     std::vector<std::string> warnings;
     for (const CriticalLoad& c : loads) {
-        out << "  " << CleanText(c.what) << ": alpha_cr " << Alpha(c, style) << "; "
-            << ModeText(c, style) << '\n';
+        doc.Text("  " + CleanText(c.what) + ": alpha_cr " + Alpha(c, style) + "; " +
+                 ModeText(c, style));
         const std::string w = StabilityWarning(c, style);
         if (!w.empty())
             warnings.push_back(w);
     }
     for (const std::string& w : warnings)
-        out << "  Warning: " << CleanText(w) << ".\n";
+        doc.Warning("  Warning: " + CleanText(w) + ".");
 }
 
 void StabilityJson(Json& json, const std::vector<CriticalLoad>& loads)
@@ -189,6 +190,24 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
     return SvgDocument(width, height, "critical buckling mode, " + c.what, svg.text);
 }
 
+namespace {
+
+// A case or combination's critical load factor. A combination with moving loads has no one set
+// of forces: each member is taken at the most compressive force of its range, which no position
+// makes smaller, and compression is what makes a truss buckle; so its alpha_cr is on the safe
+// side, as its name says.
+CriticalLoad StabilityOf(const LoadCase& c)
+{
+    if (c.movingFactors.empty())
+        return SolveStability(c.name, Caption(c), c.results);
+    Results most = c.results;
+    for (size_t m = 0; m < most.members.size() && m < c.members.size(); m++)
+        most.members[m].force = c.members[m].min;
+    return SolveStability(c.name, Caption(c) + ", each member at its most compressive", most);
+}
+
+} // namespace
+
 std::vector<CriticalLoad> RunStability(const Options& options, const Results& results, Study& study,
                                        bool& untrusted)
 {
@@ -198,10 +217,10 @@ std::vector<CriticalLoad> RunStability(const Options& options, const Results& re
             for (const std::vector<LoadCase>* list : {&study.cases, &study.combinations})
                 for (const LoadCase& c : *list)
                     if (c.name == name)
-                        loads.push_back(SolveStability(c.name, Caption(c), c.results));
+                        loads.push_back(StabilityOf(c));
     } else if (!study.combinations.empty() || study.hasCases) {
         for (const LoadCase& c : study.combinations.empty() ? study.cases : study.combinations)
-            loads.push_back(SolveStability(c.name, Caption(c), c.results));
+            loads.push_back(StabilityOf(c));
     } else {
         loads.push_back(SolveStability(LoadsCase, "loads.txt", results));
     }

@@ -2,6 +2,7 @@
 // section of the text report, its JSON key and its pictures stability-NAME.svg.
 #pragma once
 
+#include "document.h"
 #include "json.h"
 #include "numbers_for_people.h"
 #include "results.h"
@@ -41,8 +42,7 @@ std::string StabilityWarning(const CriticalLoad& c, const NumberStyle& style);
 // Whether the truss is unstable under a loading: alpha_cr at most 1.
 bool Unstable(const CriticalLoad& c);
 
-void StabilityText(std::ostream& out, const std::vector<CriticalLoad>& loads,
-                   const NumberStyle& style);
+void StabilityText(Document& doc, const std::vector<CriticalLoad>& loads, const NumberStyle& style);
 // The key "stability", keyed by name, with a comma after it.
 void StabilityJson(Json& json, const std::vector<CriticalLoad>& loads);
 

@@ -34,141 +34,156 @@ Largest LargestOfEachKind(const Results& r)
     return k;
 }
 
-void Title(std::ostream& out, const Results& r, const Writer& w)
+void Title(Document& doc, const Results& r, const Writer& w)
 {
-    out << "planetruss-report " << PLANETRUSS_VERSION << ": " << CleanText(FolderPath(r.folder))
-        << '\n'
-        << Plural(r.nodes.size(), "node", "nodes") << ", "
-        << Plural(r.members.size(), "member", "members") << ", "
-        << Plural(r.loads.size(), "load", "loads") << ", "
-        << Plural(r.reactions.size(), "restrained direction", "restrained directions") << '\n'
-        << UnitsSentence(w.style.units) << '\n';
+    doc.Title("planetruss-report " PLANETRUSS_VERSION ": " + CleanText(FolderPath(r.folder)));
+    doc.Text(Plural(r.nodes.size(), "node", "nodes") + ", " +
+             Plural(r.members.size(), "member", "members") + ", " +
+             Plural(r.loads.size(), "load", "loads") + ", " +
+             Plural(r.reactions.size(), "restrained direction", "restrained directions"));
+    doc.Text(UnitsSentence(w.style.units));
 }
 
-void NodeTable(std::ostream& out, const Results& r, const Writer& w)
+void NodeTable(Document& doc, const Results& r, const Writer& w)
 {
     const std::string length = w.Unit("length");
-    out << "\nNodes\n"
-        << "  node" << RightAligned("x" + length, w.Width(13))
-        << RightAligned("y" + length, w.Width(13)) << RightAligned("ux" + length, w.Width(13))
-        << RightAligned("uy" + length, w.Width(13)) << "  restrained\n";
+    doc.Blank();
+    doc.Section("Nodes");
+    doc.Heading("  node" + RightAligned("x" + length, w.Width(13)) +
+                RightAligned("y" + length, w.Width(13)) + RightAligned("ux" + length, w.Width(13)) +
+                RightAligned("uy" + length, w.Width(13)) + "  restrained");
     const Largest k = LargestOfEachKind(r);
     for (const NodeResult& n : r.nodes) {
-        out << RightAligned(n.node, 6) << w.Number(n.x, k.coordinate) << w.Number(n.y, k.coordinate)
-            << w.Number(n.ux, k.displacement) << w.Number(n.uy, k.displacement) << ' ';
+        std::string row = RightAligned(n.node, 6) + w.Number(n.x, k.coordinate) +
+                          w.Number(n.y, k.coordinate) + w.Number(n.ux, k.displacement) +
+                          w.Number(n.uy, k.displacement) + ' ';
         for (int d = 0; d <= 1; d++)
             if (n.fixed[d])
-                out << ' ' << DirectionName(d);
-        out << (n.fixed[0] || n.fixed[1] ? "\n" : " -\n");
+                row += std::string(" ") + DirectionName(d);
+        if (!n.fixed[0] && !n.fixed[1])
+            row += " -";
+        doc.Row(std::move(row));
     }
 }
 
-void MemberTable(std::ostream& out, const Results& r, const Writer& w)
+void MemberTable(Document& doc, const Results& r, const Writer& w)
 {
     const std::string length = w.Unit("length"), force = w.Unit("force");
-    out << "\nMembers (T tension, C compression)\n"
-        << "member  end 0  end 1" << RightAligned("length" + length, w.Width(13))
-        << RightAligned("EA" + force, w.Width(13)) << RightAligned("force" + force, w.Width(15))
-        << RightAligned("elongation" + length, w.Width(17)) << '\n';
+    doc.Blank();
+    doc.Section("Members (T tension, C compression)");
+    doc.Heading("member  end 0  end 1" + RightAligned("length" + length, w.Width(13)) +
+                RightAligned("EA" + force, w.Width(13)) +
+                RightAligned("force" + force, w.Width(15)) +
+                RightAligned("elongation" + length, w.Width(17)));
     const Largest k = LargestOfEachKind(r);
     for (const MemberResult& m : r.members)
-        out << RightAligned(m.member, 6) << RightAligned(m.end[0], 7) << RightAligned(m.end[1], 7)
-            << w.Number(m.length, k.length) << w.Number(m.EA, k.EA)
-            << RightAligned(w.undefinedInWords && !std::isfinite(m.force)
-                                ? "not defined"
-                                : ForceText(m.force, k.force, w.style.digits),
-                            w.Width(15))
-            << w.Number(m.elongation, k.elongation, 17) << '\n';
+        doc.Row(RightAligned(m.member, 6) + RightAligned(m.end[0], 7) + RightAligned(m.end[1], 7) +
+                w.Number(m.length, k.length) + w.Number(m.EA, k.EA) +
+                RightAligned(w.undefinedInWords && !std::isfinite(m.force)
+                                 ? "not defined"
+                                 : ForceText(m.force, k.force, w.style.digits),
+                             w.Width(15)) +
+                w.Number(m.elongation, k.elongation, 17));
 }
 
-void ReactionTable(std::ostream& out, const Results& r, const Writer& w)
+void ReactionTable(Document& doc, const Results& r, const Writer& w)
 {
-    out << "\nReactions (the supports' forces on the structure, + along x or y)\n"
-        << "  node  direction" << RightAligned("force" + w.Unit("force"), w.Width(15)) << '\n';
+    doc.Blank();
+    doc.Section("Reactions (the supports' forces on the structure, + along x or y)");
+    doc.Heading("  node  direction" + RightAligned("force" + w.Unit("force"), w.Width(15)));
     const double load = LargestOfEachKind(r).load;
     for (const DofForce& f : r.reactions)
-        out << RightAligned(f.node, 6) << "  " << DirectionName(f.direction) << "        "
-            << w.Number(f.force, load, 15) << '\n';
+        doc.Row(RightAligned(f.node, 6) + "  " + DirectionName(f.direction) + "        " +
+                w.Number(f.force, load, 15));
     for (const DofForce& f : r.held)
-        out << "  (node " << f.node << " in " << DirectionName(f.direction) << " takes the load "
-            << w(f.force, load)
-            << (w.style.units.given ? " " + CleanText(w.style.units.force) : std::string())
-            << " on its support: its reaction is what the members bring minus that load)\n";
+        doc.Note("  (node " + std::to_string(f.node) + " in " + DirectionName(f.direction) +
+                 " takes the load " + w(f.force, load) +
+                 (w.style.units.given ? " " + CleanText(w.style.units.force) : std::string()) +
+                 " on its support: its reaction is what the members bring minus that load)");
 }
 
-void EquilibriumCheck(std::ostream& out, const Results& r, const Writer& w)
+// The largest out-of-balance force, after "at a free node (unit): ".
+std::string Residual(const Equilibrium& e, const Writer& w)
+{
+    if (e.residualdof < 0)
+        return "none (no free degree of freedom)";
+    if (w.undefinedInWords && !std::isfinite(e.residual))
+        return "not defined";
+    std::string text = w(e.residual, 0) + " (node " + std::to_string(e.residualdof / 2) + " " +
+                       DirectionName(e.residualdof % 2) + ")";
+    if (e.largestload > 0)
+        text += ", " + w(e.residual / e.largestload, 0) + " of the largest load";
+    return text;
+}
+
+void EquilibriumCheck(Document& doc, const Results& r, const Writer& w)
 {
     const Equilibrium& e = r.equilibrium;
     const Largest k = LargestOfEachKind(r);
     const std::string force = w.Unit("force");
-    out << "\nEquilibrium of the loads and reactions\n"
-        << "  sum of forces in x" << force << ":  " << w(e.sum[0], k.load) << '\n'
-        << "  sum of forces in y" << force << ":  " << w(e.sum[1], k.load) << '\n'
-        << "  moment about the origin" << w.Unit("moment") << ":  " << w(e.moment, k.moment) << '\n'
-        << "  largest out-of-balance force at a free node" << force << ": ";
-    if (e.residualdof < 0) {
-        out << "none (no free degree of freedom)\n";
-        return;
-    }
-    if (w.undefinedInWords && !std::isfinite(e.residual)) {
-        out << "not defined\n";
-        return;
-    }
-    out << w(e.residual, 0) << " (node " << e.residualdof / 2 << " "
-        << DirectionName(e.residualdof % 2) << ")";
-    if (e.largestload > 0)
-        out << ", " << w(e.residual / e.largestload, 0) << " of the largest load";
-    out << '\n';
+    doc.Blank();
+    doc.Section("Equilibrium of the loads and reactions");
+    doc.Text("  sum of forces in x" + force + ":  " + w(e.sum[0], k.load));
+    doc.Text("  sum of forces in y" + force + ":  " + w(e.sum[1], k.load));
+    doc.Text("  moment about the origin" + w.Unit("moment") + ":  " + w(e.moment, k.moment));
+    doc.Text("  largest out-of-balance force at a free node" + force + ": " + Residual(e, w));
 }
 
-void Warnings(std::ostream& out, const Results& r)
+void Warnings(Document& doc, const Results& r)
 {
+    doc.Blank();
     if (r.warnings.empty()) {
-        out << "\nWarnings: none\n";
+        doc.Section("Warnings: none");
         return;
     }
-    out << "\nWarnings\n";
+    doc.Section("Warnings");
     for (const std::string& w : r.warnings)
-        out << "  " << CleanText(w) << '\n';
+        doc.Warning("  " + CleanText(w));
 }
 
-void MechanismMode(std::ostream& out, const Results& r, const Writer& w)
+void MechanismMode(Document& doc, const Results& r, const Writer& w)
 {
     if (!r.mechanism)
         return;
-    out << "\nMechanism: the structure can move without straining its members. The nodes that "
-           "move, and how far relative to the largest motion:\n";
+    doc.Blank();
+    doc.Section("Mechanism: the structure can move without straining its members. The nodes that "
+                "move, and how far relative to the largest motion:");
     for (const DofForce& move : r.moves)
-        out << "  node " << move.node << " in " << DirectionName(move.direction) << ": "
-            << w(move.force, 1) << '\n';
+        doc.Text("  node " + std::to_string(move.node) + " in " + DirectionName(move.direction) +
+                 ": " + w(move.force, 1));
+}
+
+std::string PictureSentence(const Results& r, const PictureInfo& picture)
+{
+    std::string text = "Picture: " + CleanText(picture.file);
+    for (size_t k = 1; k < picture.pages.size(); k++)
+        text += ", " + CleanText(picture.pages[k]);
+    if (r.mechanism && picture.magnification > 0)
+        return text + " (the mechanism's motion drawn instead of the deflection)";
+    if (r.mechanism)
+        return text + " (the mechanism's motion not drawn)";
+    if (picture.magnification > 0)
+        return text + " (deflected shape \u00d7 " + Readable(picture.magnification, 0, 6) + ")";
+    return text + " (deflected shape not drawn)";
 }
 
 } // namespace
 
-void WriteTextReport(std::ostream& out, const Results& r, const PictureInfo& picture,
+void WriteTextReport(Document& doc, const Results& r, const PictureInfo& picture,
                      const NumberStyle& style)
 {
     const Writer w{style, r.mechanism};
-    Title(out, r, w);
-    NodeTable(out, r, w);
-    MemberTable(out, r, w);
-    ReactionTable(out, r, w);
-    EquilibriumCheck(out, r, w);
-    Warnings(out, r);
-    MechanismMode(out, r, w);
-    out << '\n' << TensionsSentence(r) << '\n';
-    out << "Picture: " << CleanText(picture.file);
-    for (size_t k = 1; k < picture.pages.size(); k++)
-        out << ", " << CleanText(picture.pages[k]);
-    if (r.mechanism && picture.magnification > 0)
-        out << " (the mechanism's motion drawn instead of the deflection)";
-    else if (r.mechanism)
-        out << " (the mechanism's motion not drawn)";
-    else if (picture.magnification > 0)
-        out << " (deflected shape \u00d7 " << Readable(picture.magnification, 0, 6) << ")";
-    else
-        out << " (deflected shape not drawn)";
-    out << '\n';
+    Title(doc, r, w);
+    NodeTable(doc, r, w);
+    MemberTable(doc, r, w);
+    ReactionTable(doc, r, w);
+    EquilibriumCheck(doc, r, w);
+    Warnings(doc, r);
+    MechanismMode(doc, r, w);
+    doc.Blank();
+    doc.Add(RunAgain(r) ? LineKind::Warning : LineKind::Text, TensionsSentence(r));
+    doc.Text(PictureSentence(r, picture));
+    doc.Picture(picture.file);
 }
 
 std::string TensionsSentence(const Results& r)

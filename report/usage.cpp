@@ -6,7 +6,7 @@
 
 const char* const Usage =
     "usage: planetruss-report [--json] [--units FORCE,LENGTH] [--digits N] [--output PATH]\n"
-    "                         [--magnify F] [--page PAPER[,portrait|landscape]]\n"
+    "                         [--html FILE] [--magnify F] [--page PAPER[,portrait|landscape]]\n"
     "                         [--case NAME=FILE]... [--combination NAME=EXPR]...\n"
     "                         [--influence PATH] [--influence-direction x|y|-x|-y]\n"
     "                         [--influence-members LIST] [--train [NAME=]P1@0,P2@S2,...]...\n"

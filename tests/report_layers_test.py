@@ -30,8 +30,9 @@ PROGRAM = {"main.cpp", "options.cpp", "options.h", "run_study.cpp", "run_study.h
 # on values.
 MODEL = {"report/inputs.cpp", "report/results.cpp", "report/solve.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-SVG_ELEMENT = re.compile(r'"</?(svg|g|line|rect|circle|polygon|polyline|path|text|tspan|defs|'
-                         r'pattern|marker|use)[\s>/"]')
+# An SVG element spelled in a string, not one looked for in a document (find("<svg")).
+SVG_ELEMENT = re.compile(r'(?<!find\()"</?(svg|g|line|rect|circle|polygon|polyline|path|text|'
+                         r'tspan|defs|pattern|marker|use)[\s>/"]')
 
 
 def layer_of(relative):

@@ -192,6 +192,29 @@ class Loadings(unittest.TestCase):
             shutil.rmtree(folder)
 
 
+class Moving(unittest.TestCase):
+    def test_a_moving_combination_takes_each_member_at_its_most_compressive(self):
+        """The column's own 50 gives alpha_cr 20 (k L = 1000); a 100 axle moved up the column
+        stands on its top at worst, so loads+t takes 150 and gives 1000/150."""
+        files = column(250, 4, 50)
+        folder = tempfile.mkdtemp(prefix="planetruss-stability-test-")
+        try:
+            for name, text in files.items():
+                with open(os.path.join(folder, name), "w") as out:
+                    out.write(text)
+            done = subprocess.run(
+                [REPORT, "--stability", "--json", "--influence", "0,1", "--train", "t=100@0",
+                 "--combination", "M=loads+t", "--combination", "F=loads"],
+                cwd=folder, capture_output=True, text=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            doc = json.loads(done.stdout)
+            self.assertAlmostEqual(doc["stability"]["F"]["alpha_cr"] / 20, 1, delta=1e-12)
+            self.assertAlmostEqual(doc["stability"]["M"]["alpha_cr"] / (1000 / 150), 1,
+                                   delta=1e-12)
+        finally:
+            shutil.rmtree(folder)
+
+
 class Warnings(unittest.TestCase):
     def test_each_side_of_10_and_of_1(self):
         # alpha_cr = k L / P = 1000 / P

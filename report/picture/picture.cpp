@@ -404,7 +404,7 @@ std::string PageDocument(Drawing& d, const std::string& drawing, const std::stri
 
 } // namespace
 
-std::vector<std::string> PicturePages(const Results& r, const PictureInfo& picture,
+std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& picture,
                                       const NumberStyle& style, std::string& note)
 {
     const Model model = Normalised(r);

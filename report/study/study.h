@@ -3,6 +3,7 @@
 // a unit load along a path of nodes; and trains and lanes moved along that path.
 #pragma once
 
+#include "document.h"
 #include "influence_lines.h"
 #include "json.h"
 #include "numbers_for_people.h"
@@ -104,7 +105,10 @@ struct Study {
     std::vector<MovingCase> moving;
     std::vector<std::string> notes;    // the supports that must hold the truss down
     std::vector<std::string> pictures; // the files written beside the report's picture
-    bool untrusted = false;            // a case's or combination's results cannot be trusted
+    // Those pictures' files with their further pages (influence-2.svg), as the report lists them,
+    // once they are drawn; empty for `pictures` alone.
+    std::vector<std::string> pictureFiles;
+    bool untrusted = false; // a case's or combination's results cannot be trusted
 };
 
 // Checks the path and the members asked for against the model (bad usage when they are not
@@ -148,5 +152,6 @@ const Results& EnvelopeShape(const Study& study);
 void HoldDownNotes(Study& study);
 
 // The sections of the text report and the keys of the JSON document.
-void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& style);
+// The study's sections of the text report, ending with its pictures.
+void WriteStudyText(Document& doc, const Study& study, const NumberStyle& style);
 void WriteStudyJson(Json& json, const Study& study);

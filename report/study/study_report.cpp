@@ -62,7 +62,7 @@ std::string PlacementsText(const Study& s, const LoadCase& c, const std::vector<
 }
 
 // A combination with moving loads: the range of each effect, and where they stand at each end.
-void RangeSection(std::ostream& out, const Study& s, const LoadCase& c, const Writer& w)
+void RangeSection(Document& doc, const Study& s, const LoadCase& c, const Writer& w)
 {
     const Results& r = c.results;
     double force = 0, reaction = 0, moved = 0;
@@ -79,9 +79,9 @@ void RangeSection(std::ostream& out, const Study& s, const LoadCase& c, const Wr
             return std::string("-");
         return PlacementsText(s, c, at, w);
     };
-    out << "  each range: the fixed cases, plus each moving load's factor times its largest or "
-           "smallest effect, whichever makes the sum larger, or smaller; where: the moving loads' "
-           "positions\n";
+    doc.Text("  each range: the fixed cases, plus each moving load's factor times its largest or "
+             "smallest effect, whichever makes the sum larger, or smaller; where: the moving "
+             "loads' positions");
     std::vector<std::string> memberMax, memberMin, reactionMax, reactionMin;
     size_t width = 5;
     const auto place = [&](std::vector<std::string>& list, const std::vector<Placement>& at,
@@ -97,30 +97,32 @@ void RangeSection(std::ostream& out, const Study& s, const LoadCase& c, const Wr
         place(reactionMax, f.maxAt, f.max, reaction);
         place(reactionMin, f.minAt, f.min, reaction);
     }
-    out << "member" << RightAligned("max" + w.Unit("force"), w.Width(15)) << "  "
-        << LeftAligned("where", width) << RightAligned("min", w.Width(13)) << "  where\n";
+    doc.Heading("member" + RightAligned("max" + w.Unit("force"), w.Width(15)) + "  " +
+                LeftAligned("where", width) + RightAligned("min", w.Width(13)) + "  where");
     for (size_t m = 0; m < c.members.size(); m++)
-        out << RightAligned(static_cast<int>(m), 6) << w.Force(c.members[m].max, force, 15) << "  "
-            << LeftAligned(memberMax[m], width) << w.Force(c.members[m].min, force, 13) << "  "
-            << memberMin[m] << '\n';
-    out << "\n  node  direction" << RightAligned("max reaction" + w.Unit("force"), w.Width(18))
-        << "  " << LeftAligned("where", width) << RightAligned("min", w.Width(13)) << "  where\n";
+        doc.Row(RightAligned(static_cast<int>(m), 6) + w.Force(c.members[m].max, force, 15) + "  " +
+                LeftAligned(memberMax[m], width) + w.Force(c.members[m].min, force, 13) + "  " +
+                memberMin[m]);
+    doc.Blank();
+    doc.Heading("  node  direction" + RightAligned("max reaction" + w.Unit("force"), w.Width(18)) +
+                "  " + LeftAligned("where", width) + RightAligned("min", w.Width(13)) + "  where");
     for (size_t i = 0; i < c.reactions.size(); i++)
-        out << RightAligned(r.reactions[i].node, 6) << "  "
-            << DirectionName(r.reactions[i].direction) << "        "
-            << w.Number(c.reactions[i].max, reaction, 18) << "  "
-            << LeftAligned(reactionMax[i], width) << w.Number(c.reactions[i].min, reaction, 13)
-            << "  " << reactionMin[i] << '\n';
-    out << "\n  node" << RightAligned("ux max" + w.Unit("length"), w.Width(15))
-        << RightAligned("ux min", w.Width(13)) << RightAligned("uy max", w.Width(13))
-        << RightAligned("uy min", w.Width(13)) << '\n';
+        doc.Row(RightAligned(r.reactions[i].node, 6) + "  " +
+                DirectionName(r.reactions[i].direction) + "        " +
+                w.Number(c.reactions[i].max, reaction, 18) + "  " +
+                LeftAligned(reactionMax[i], width) + w.Number(c.reactions[i].min, reaction, 13) +
+                "  " + reactionMin[i]);
+    doc.Blank();
+    doc.Heading("  node" + RightAligned("ux max" + w.Unit("length"), w.Width(15)) +
+                RightAligned("ux min", w.Width(13)) + RightAligned("uy max", w.Width(13)) +
+                RightAligned("uy min", w.Width(13)));
     for (size_t n = 0; n < c.ux.size(); n++)
-        out << RightAligned(static_cast<int>(n), 6) << w.Number(c.ux[n].max, moved, 15)
-            << w.Number(c.ux[n].min, moved, 13) << w.Number(c.uy[n].max, moved, 13)
-            << w.Number(c.uy[n].min, moved, 13) << '\n';
+        doc.Row(RightAligned(static_cast<int>(n), 6) + w.Number(c.ux[n].max, moved, 15) +
+                w.Number(c.ux[n].min, moved, 13) + w.Number(c.uy[n].max, moved, 13) +
+                w.Number(c.uy[n].min, moved, 13));
 }
 
-void CaseSection(std::ostream& out, const Study& s, const LoadCase& c, const NumberStyle& style)
+void CaseSection(Document& doc, const Study& s, const LoadCase& c, const NumberStyle& style)
 {
     const Results& r = c.results;
     const Writer w{style, r.mechanism};
@@ -133,25 +135,25 @@ void CaseSection(std::ostream& out, const Study& s, const LoadCase& c, const Num
         reaction = Largest(reaction, f.force);
     for (const NodeResult& n : r.nodes)
         moved = Largest(Largest(moved, n.ux), n.uy);
-    out << '\n' << Heading(c) << '\n';
+    doc.Blank();
+    doc.Section(Heading(c));
     for (const std::string& warning : r.warnings)
-        out << "  warning: " << CleanText(warning) << '\n';
+        doc.Warning("  warning: " + CleanText(warning));
     if (!c.movingFactors.empty()) {
-        RangeSection(out, s, c, w);
+        RangeSection(doc, s, c, w);
         return;
     }
-    out << "member" << RightAligned("force" + w.Unit("force"), w.Width(15)) << '\n';
+    doc.Heading("member" + RightAligned("force" + w.Unit("force"), w.Width(15)));
     for (const MemberResult& m : r.members)
-        out << RightAligned(m.member, 6) << w.Force(m.force, force, 15) << '\n';
-    out << "  node  direction" << RightAligned("reaction" + w.Unit("force"), w.Width(15)) << '\n';
+        doc.Row(RightAligned(m.member, 6) + w.Force(m.force, force, 15));
+    doc.Heading("  node  direction" + RightAligned("reaction" + w.Unit("force"), w.Width(15)));
     for (const DofForce& f : r.reactions)
-        out << RightAligned(f.node, 6) << "  " << DirectionName(f.direction) << "        "
-            << w.Number(f.force, reaction, 15) << '\n';
-    out << "  node" << RightAligned("ux" + w.Unit("length"), w.Width(13))
-        << RightAligned("uy" + w.Unit("length"), w.Width(13)) << '\n';
+        doc.Row(RightAligned(f.node, 6) + "  " + DirectionName(f.direction) + "        " +
+                w.Number(f.force, reaction, 15));
+    doc.Heading("  node" + RightAligned("ux" + w.Unit("length"), w.Width(13)) +
+                RightAligned("uy" + w.Unit("length"), w.Width(13)));
     for (const NodeResult& n : r.nodes)
-        out << RightAligned(n.node, 6) << w.Number(n.ux, moved, 13) << w.Number(n.uy, moved, 13)
-            << '\n';
+        doc.Row(RightAligned(n.node, 6) + w.Number(n.ux, moved, 13) + w.Number(n.uy, moved, 13));
 }
 
 std::string EnvelopeHeading(const Study& s, const Envelope& e)
@@ -168,7 +170,7 @@ std::string EnvelopeHeading(const Study& s, const Envelope& e)
                             : "Envelope over the cases and the moving loads";
 }
 
-void EnvelopeSection(std::ostream& out, const Study& s, const Envelope& e, const Writer& w)
+void EnvelopeSection(Document& doc, const Study& s, const Envelope& e, const Writer& w)
 {
     double force = 0, reaction = 0, moved = 0;
     for (const MemberEnvelope& m : e.members)
@@ -177,9 +179,9 @@ void EnvelopeSection(std::ostream& out, const Study& s, const Envelope& e, const
         reaction = Largest(Largest(reaction, r.max.value), r.min.value);
     for (const NodeEnvelope& n : e.nodes)
         moved = Largest(moved, n.largest.value);
-    out << '\n'
-        << EnvelopeHeading(s, e) << ": each member's largest tension and compression"
-        << w.Unit("force") << " and what governs each\n";
+    doc.Blank();
+    doc.Section(EnvelopeHeading(s, e) + ": each member's largest tension and compression" +
+                w.Unit("force") + " and what governs each");
     size_t by = 8;
     for (const MemberEnvelope& m : e.members)
         by = std::max(by, Shown(CleanText(m.max.by)));
@@ -194,28 +196,30 @@ void EnvelopeSection(std::ostream& out, const Study& s, const Envelope& e, const
         return x.value < 0 && real(x.value) ? w.Force(x.value, force, width)
                                             : RightAligned("none", w.Width(width));
     };
-    out << "member" << RightAligned("largest tension", w.Width(17)) << "  " << LeftAligned("by", by)
-        << RightAligned("largest compression", w.Width(21)) << "  by\n";
+    doc.Heading("member" + RightAligned("largest tension", w.Width(17)) + "  " +
+                LeftAligned("by", by) + RightAligned("largest compression", w.Width(21)) + "  by");
     for (const MemberEnvelope& m : e.members)
-        out << RightAligned(m.member, 6) << tension(m.max, 17) << "  "
-            << LeftAligned(m.max.value > 0 && real(m.max.value) ? CleanText(m.max.by) : "-", by)
-            << compression(m.min, 21) << "  "
-            << (m.min.value < 0 && real(m.min.value) ? CleanText(m.min.by) : "-") << '\n';
+        doc.Row(RightAligned(m.member, 6) + tension(m.max, 17) + "  " +
+                LeftAligned(m.max.value > 0 && real(m.max.value) ? CleanText(m.max.by) : "-", by) +
+                compression(m.min, 21) + "  " +
+                (m.min.value < 0 && real(m.min.value) ? CleanText(m.min.by) : "-"));
     const size_t reactionBy = NameColumn(
         e.reactions, [](const ReactionEnvelope& r) { return r.max.by; }, 8);
-    out << "\nReactions" << w.Unit("force") << "\n  node  direction"
-        << RightAligned("max", w.Width(13)) << "  " << LeftAligned("by", reactionBy)
-        << RightAligned("min", w.Width(13)) << "  by\n";
+    doc.Blank();
+    doc.Subsection("Reactions" + w.Unit("force"));
+    doc.Heading("  node  direction" + RightAligned("max", w.Width(13)) + "  " +
+                LeftAligned("by", reactionBy) + RightAligned("min", w.Width(13)) + "  by");
     for (const ReactionEnvelope& r : e.reactions)
-        out << RightAligned(r.node, 6) << "  " << DirectionName(r.direction) << "        "
-            << w.Number(r.max.value, reaction, 13) << "  "
-            << LeftAligned(CleanText(r.max.by), reactionBy) << w.Number(r.min.value, reaction, 13)
-            << "  " << CleanText(r.min.by) << '\n';
-    out << "\nLargest displacement" << w.Unit("length") << "\n  node"
-        << RightAligned("largest", w.Width(12)) << "  by\n";
+        doc.Row(RightAligned(r.node, 6) + "  " + DirectionName(r.direction) + "        " +
+                w.Number(r.max.value, reaction, 13) + "  " +
+                LeftAligned(CleanText(r.max.by), reactionBy) + w.Number(r.min.value, reaction, 13) +
+                "  " + CleanText(r.min.by));
+    doc.Blank();
+    doc.Subsection("Largest displacement" + w.Unit("length"));
+    doc.Heading("  node" + RightAligned("largest", w.Width(12)) + "  by");
     for (const NodeEnvelope& n : e.nodes)
-        out << RightAligned(n.node, 6) << w.Number(n.largest.value, moved, 12) << "  "
-            << CleanText(n.largest.by) << '\n';
+        doc.Row(RightAligned(n.node, 6) + w.Number(n.largest.value, moved, 12) + "  " +
+                CleanText(n.largest.by));
 }
 
 // Extremes of a member's influence line: the path indices of its largest and smallest
@@ -232,7 +236,7 @@ std::pair<size_t, size_t> Peaks(const Influence& f, size_t member)
     return {max, min};
 }
 
-void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
+void InfluenceSection(Document& doc, const Influence& f, const Writer& w)
 {
     const size_t members = f.forces.front().size();
     double largest = 0;
@@ -240,28 +244,28 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
         for (const double v : at)
             largest = Largest(largest, v);
     const double length = f.position.back();
-    out << "\nInfluence lines: the force in each member, per unit load, with a load of "
-        << Readable(f.load, 0, 1) << " in " << DirectionName(f.direction)
-        << " at each node of the path " << CleanText(f.pathText) << ", " << w.Length(length)
-        << " long; between two path nodes the load is shared by them in proportion\n";
+    doc.Blank();
+    doc.Section("Influence lines: the force in each member, per unit load, with a load of " +
+                Readable(f.load, 0, 1) + " in " + DirectionName(f.direction) +
+                " at each node of the path " + CleanText(f.pathText) + ", " + w.Length(length) +
+                " long; between two path nodes the load is shared by them in proportion");
     constexpr size_t Columns = 8;
     for (size_t from = 0; from < f.path.size(); from += Columns) {
         const size_t to = std::min(from + Columns, f.path.size());
-        out << "\n  node";
-        for (size_t i = from; i < to; i++)
-            out << RightAligned(f.path[i], w.Width(10));
-        out << "\n    at";
-        for (size_t i = from; i < to; i++)
-            out << w.Number(f.position[i], length, 10);
-        out << "\nmember\n";
-        // Each of the thousands of rows goes out whole: the stream takes a string at a cost.
-        std::string row;
+        std::string node = "  node", at = "    at";
+        for (size_t i = from; i < to; i++) {
+            node += RightAligned(f.path[i], w.Width(10));
+            w.AppendNumber(at, f.position[i], length, 10);
+        }
+        doc.Blank();
+        doc.Heading(std::move(node));
+        doc.Heading(std::move(at));
+        doc.Heading("member");
         for (size_t m = 0; m < members; m++) {
-            row = RightAligned(static_cast<int>(m), 6);
+            std::string row = RightAligned(static_cast<int>(m), 6);
             for (size_t i = from; i < to; i++)
                 w.AppendNumber(row, f.forces[i][m], largest, 10);
-            row += '\n';
-            out << row;
+            doc.Row(std::move(row));
         }
     }
     // Where a peak shows as 0, the member takes no force of that sign anywhere on the path.
@@ -271,14 +275,15 @@ void InfluenceSection(std::ostream& out, const Influence& f, const Writer& w)
         return RightAligned(f.path[i], 7) + " (" + Readable(f.position[i], length, w.style.digits) +
                ")";
     };
-    out << "\nmember" << RightAligned("max", w.Width(9)) << "  "
-        << LeftAligned("at node (along)", w.Width(16)) << RightAligned("min", w.Width(9))
-        << "  at node (along)\n";
+    doc.Blank();
+    doc.Heading("member" + RightAligned("max", w.Width(9)) + "  " +
+                LeftAligned("at node (along)", w.Width(16)) + RightAligned("min", w.Width(9)) +
+                "  at node (along)");
     for (size_t m = 0; m < members; m++) {
         const auto [max, min] = Peaks(f, m);
-        out << RightAligned(static_cast<int>(m), 6) << w.Number(f.forces[max][m], largest, 9)
-            << "  " << LeftAligned(at(max, f.forces[max][m]), w.Width(16))
-            << w.Number(f.forces[min][m], largest, 9) << "  " << at(min, f.forces[min][m]) << '\n';
+        doc.Row(RightAligned(static_cast<int>(m), 6) + w.Number(f.forces[max][m], largest, 9) +
+                "  " + LeftAligned(at(max, f.forces[max][m]), w.Width(16)) +
+                w.Number(f.forces[min][m], largest, 9) + "  " + at(min, f.forces[min][m]));
     }
 }
 
@@ -299,7 +304,7 @@ template <typename Range> double LargestOf(const std::vector<Range>& ranges)
     return largest;
 }
 
-void MovingSection(std::ostream& out, const MovingCase& c, const Writer& w)
+void MovingSection(Document& doc, const MovingCase& c, const Writer& w)
 {
     const bool lane = c.option.lane;
     const double force = LargestOf(c.members), reaction = LargestOf(c.reactions);
@@ -309,43 +314,46 @@ void MovingSection(std::ostream& out, const MovingCase& c, const Writer& w)
             return std::string("-");
         return PlacementText(e.at, lane, w);
     };
+    doc.Blank();
     if (lane)
-        out << "\nLane " << CleanText(c.option.name) << ": "
-            << w.Quantity(c.option.loadPerLength, w.style.units.force) << " per "
-            << (w.style.units.given ? CleanText(w.style.units.length) : "unit length")
-            << " along the unit load, on the parts of the path where each effect's influence "
-            << "line is positive, or negative; where: the parts it loads\n";
+        doc.Section("Lane " + CleanText(c.option.name) + ": " +
+                    w.Quantity(c.option.loadPerLength, w.style.units.force) + " per " +
+                    (w.style.units.given ? CleanText(w.style.units.length) : "unit length") +
+                    " along the unit load, on the parts of the path where each effect's "
+                    "influence line is positive, or negative; where: the parts it loads");
     else
-        out << "\nTrain" << (c.option.name == "train" ? "" : " " + CleanText(c.option.name))
-            << ": axles " << AxlesText(c.option, w)
-            << " (load along the unit load, distance behind the first axle), moved both ways "
-            << "along the path, " << c.positions << " positions; where: the first axle's "
-            << "position along the path" << w.Unit("length") << " and the direction of travel\n";
-    out << "member" << RightAligned("largest tension", w.Width(18)) << "  "
-        << LeftAligned("where", w.Width(18)) << RightAligned("largest compression", w.Width(21))
-        << "  where\n";
+        doc.Section("Train" + (c.option.name == "train" ? "" : " " + CleanText(c.option.name)) +
+                    ": axles " + AxlesText(c.option, w) +
+                    " (load along the unit load, distance behind the first axle), moved both "
+                    "ways along the path, " +
+                    std::to_string(c.positions) + " positions; where: the first axle's " +
+                    "position along the path" + w.Unit("length") + " and the direction of travel");
+    doc.Heading("member" + RightAligned("largest tension", w.Width(18)) + "  " +
+                LeftAligned("where", w.Width(18)) +
+                RightAligned("largest compression", w.Width(21)) + "  where");
     for (size_t m = 0; m < c.members.size(); m++)
-        out << RightAligned(static_cast<int>(m), 6) << w.Force(c.members[m].max.value, force, 18)
-            << "  " << LeftAligned(where(c.members[m].max, force), w.Width(18))
-            << w.Force(c.members[m].min.value, force, 21) << "  " << where(c.members[m].min, force)
-            << '\n';
-    out << "\n  node  direction" << RightAligned("max reaction" + w.Unit("force"), w.Width(18))
-        << "  " << LeftAligned("where", w.Width(18)) << RightAligned("min", w.Width(13))
-        << "  where\n";
+        doc.Row(RightAligned(static_cast<int>(m), 6) + w.Force(c.members[m].max.value, force, 18) +
+                "  " + LeftAligned(where(c.members[m].max, force), w.Width(18)) +
+                w.Force(c.members[m].min.value, force, 21) + "  " + where(c.members[m].min, force));
+    doc.Blank();
+    doc.Heading("  node  direction" + RightAligned("max reaction" + w.Unit("force"), w.Width(18)) +
+                "  " + LeftAligned("where", w.Width(18)) + RightAligned("min", w.Width(13)) +
+                "  where");
     for (size_t r = 0; r < c.reactions.size(); r++)
-        out << RightAligned(c.restrained[r].first, 6) << "  "
-            << DirectionName(c.restrained[r].second) << "        "
-            << w.Number(c.reactions[r].max.value, reaction, 18) << "  "
-            << LeftAligned(where(c.reactions[r].max, reaction), w.Width(18))
-            << w.Number(c.reactions[r].min.value, reaction, 13) << "  "
-            << where(c.reactions[r].min, reaction) << '\n';
-    out << "\n  node" << RightAligned("ux max" + w.Unit("length"), w.Width(15))
-        << RightAligned("ux min", w.Width(13)) << RightAligned("uy max", w.Width(13))
-        << RightAligned("uy min", w.Width(13)) << '\n';
+        doc.Row(RightAligned(c.restrained[r].first, 6) + "  " +
+                DirectionName(c.restrained[r].second) + "        " +
+                w.Number(c.reactions[r].max.value, reaction, 18) + "  " +
+                LeftAligned(where(c.reactions[r].max, reaction), w.Width(18)) +
+                w.Number(c.reactions[r].min.value, reaction, 13) + "  " +
+                where(c.reactions[r].min, reaction));
+    doc.Blank();
+    doc.Heading("  node" + RightAligned("ux max" + w.Unit("length"), w.Width(15)) +
+                RightAligned("ux min", w.Width(13)) + RightAligned("uy max", w.Width(13)) +
+                RightAligned("uy min", w.Width(13)));
     for (size_t n = 0; n < c.ux.size(); n++)
-        out << RightAligned(static_cast<int>(n), 6) << w.Number(c.ux[n].max.value, moved, 15)
-            << w.Number(c.ux[n].min.value, moved, 13) << w.Number(c.uy[n].max.value, moved, 13)
-            << w.Number(c.uy[n].min.value, moved, 13) << '\n';
+        doc.Row(RightAligned(static_cast<int>(n), 6) + w.Number(c.ux[n].max.value, moved, 15) +
+                w.Number(c.ux[n].min.value, moved, 13) + w.Number(c.uy[n].max.value, moved, 13) +
+                w.Number(c.uy[n].min.value, moved, 13));
 }
 
 std::string PlacementJson(Json& json, const Placement& at, bool lane)
@@ -601,32 +609,34 @@ void MovingJson(Json& json, const Study& s)
 
 } // namespace
 
-void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& style)
+void WriteStudyText(Document& doc, const Study& study, const NumberStyle& style)
 {
     const Writer w{style, !study.cases.empty() && study.cases.front().results.mechanism};
     if (study.hasCases) {
         for (const LoadCase& c : study.cases)
-            CaseSection(out, study, c, style);
+            CaseSection(doc, study, c, style);
         for (const LoadCase& c : study.combinations)
-            CaseSection(out, study, c, style);
+            CaseSection(doc, study, c, style);
     }
     for (const LoadCase& c : study.combinations)
         if (c.movingFactors.size() > 1) {
-            out << "\nWhere a combination holds two or more moving loads, each stands at its own "
-                   "worst position for each effect, which they may not take at once: its ranges "
-                   "are conservative.\n";
+            doc.Blank();
+            doc.Note("Where a combination holds two or more moving loads, each stands at its own "
+                     "worst position for each effect, which they may not take at once: its "
+                     "ranges are conservative.");
             break;
         }
     if (study.hasInfluence)
-        InfluenceSection(out, study.influence, w);
+        InfluenceSection(doc, study.influence, w);
     for (const MovingCase& m : study.moving)
-        MovingSection(out, m, w);
+        MovingSection(doc, m, w);
     for (const Envelope& e : study.envelopes)
-        EnvelopeSection(out, study, e, w);
+        EnvelopeSection(doc, study, e, w);
     if (!study.notes.empty()) {
-        out << "\nNotes\n";
+        doc.Blank();
+        doc.Section("Notes");
         for (const std::string& note : study.notes)
-            out << "  " << CleanText(note) << '\n';
+            doc.Note("  " + CleanText(note));
     }
     // The report's own "Warnings" speak of loads.txt only: a case's are in its section, and
     // are named here again, beside the exit status they set.
@@ -636,15 +646,21 @@ void WriteStudyText(std::ostream& out, const Study& study, const NumberStyle& st
             if (c.results.untrusted)
                 untrusted.push_back((c.file.empty() ? "combination " : "case ") +
                                     CleanText(c.name));
-    if (!untrusted.empty())
-        out << "\nThe results of " << Listed(untrusted)
-            << " cannot be trusted: see the warnings in "
-            << (untrusted.size() == 1 ? "its section" : "their sections") << ".\n";
+    if (!untrusted.empty()) {
+        doc.Blank();
+        doc.Warning("The results of " + Listed(untrusted) +
+                    " cannot be trusted: see the warnings in " +
+                    (untrusted.size() == 1 ? "its section" : "their sections") + ".");
+    }
     if (!study.pictures.empty()) {
-        out << "\nPictures:";
+        std::string line = "Pictures:";
+        for (const std::string& file :
+             study.pictureFiles.empty() ? study.pictures : study.pictureFiles)
+            line += ' ' + CleanText(file);
+        doc.Blank();
+        doc.Text(std::move(line));
         for (const std::string& file : study.pictures)
-            out << ' ' << CleanText(file);
-        out << '\n';
+            doc.Picture(file);
     }
 }
 
