@@ -405,7 +405,7 @@ std::string PageDocument(Drawing& d, const std::string& drawing, const std::stri
 } // namespace
 
 std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& picture,
-                                      const NumberStyle& style, std::string& note)
+                                         const NumberStyle& style, std::string& note)
 {
     const Model model = Normalised(r);
     const Forces forces = ForcesOf(r, picture, style.digits);

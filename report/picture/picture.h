@@ -32,7 +32,7 @@ double ChooseMagnification(const Results& r);
 // says so, and so does `note`, for standard error (left as it is when nothing is left out). It
 // reads nothing but its arguments and writes nothing, so that several can be drawn at once.
 std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& picture,
-                                      const NumberStyle& style, std::string& note);
+                                         const NumberStyle& style, std::string& note);
 
 // The influence lines as a picture: one strip per member of influence.drawn, the path as its
 // baseline, all at one scale, each with a small key of the truss that shows which member it
