@@ -230,10 +230,8 @@ double Legend(Canvas& svg, const DesignReport& report, const Place& place)
     constexpr int Steps = 20;
     for (int i = 0; i < Steps; i++) {
         const double u0 = static_cast<double>(i) / Steps;
-        const std::string colour = Colour(u0 + 0.5 / Steps);
-        svg += "<rect" + Attr("x", left + u0 * ScaleWidth) + Attr("y", top) +
-               Attr("width", ScaleWidth / Steps + 0.5) + Attr("height", ScaleHeight) + " fill=\"" +
-               colour + "\"/>\n";
+        Rect(svg, {left + u0 * ScaleWidth, top}, {ScaleWidth / Steps + 0.5, ScaleHeight},
+             Colour(u0 + 0.5 / Steps));
     }
     for (const double tick : {0.0, 0.25, 0.5, 0.75, 1.0}) {
         const double x = left + tick * ScaleWidth;
@@ -277,7 +275,5 @@ std::string DesignSvg(const DesignReport& report, const std::string& folder)
     Nodes(svg, report.truss, place);
     Labels(svg, report, place);
     const double height = Legend(svg, report, place);
-    return SvgOpening(Px(Width / 10) + "mm", Px(height / 10) + "mm",
-                      "0 0 " + Px(Width) + " " + Px(height), title) +
-           svg.text + "</svg>\n";
+    return SvgDocument(Width, height, title, svg.text);
 }

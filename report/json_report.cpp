@@ -87,7 +87,9 @@ void WriteJsonReport(Json& json, const Results& r, const PictureInfo& picture,
         << ",\n  \"tensions_file_older\": " << (r.tensionsOlder ? "true" : "false")
         << ",\n  \"run_planetruss_again\": " << (RunAgain(r) ? "true" : "false")
         << ",\n  \"tensions_sentence\": " << JsonString(TensionsSentence(r))
-        << ",\n  \"picture\": " << JsonString(picture.file)
-        << ",\n  \"magnification\": " << json.Num(picture.magnification)
+        << ",\n  \"picture\": " << JsonString(picture.file) << ",\n  \"picture_pages\": ";
+    json.Inline(picture.pages.empty() ? std::vector<std::string>{picture.file} : picture.pages,
+                [&](const std::string& page) { out << JsonString(page); });
+    out << ",\n  \"magnification\": " << json.Num(picture.magnification)
         << ",\n  \"magnification_chosen\": " << (picture.chosen ? "true" : "false") << ",\n";
 }

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     CheckPath(options.study);
     const Results results = GatherResults(options.folder, TakeHeldLoads());
     const bool chosen = options.magnify < 0;
-    const PictureInfo picture{
+    PictureInfo picture{
         options.picture, chosen ? ChooseMagnification(results) : options.magnify, chosen, "", {},
         options.page};
     DesignReport design;
@@ -48,8 +48,15 @@ int main(int argc, char** argv)
     const std::vector<CriticalLoad> stability =
         options.stability ? RunStability(options, results, study, design, unstable)
                           : std::vector<CriticalLoad>{};
-    // The report is formatted, then the pictures are drawn and written, and then the report goes
-    // out: a picture that cannot be written ends the run without it.
+    // The pictures are drawn, then the report is formatted with every page of them, then the
+    // pictures are written, and then the report goes out: a picture that cannot be written ends
+    // the run without it.
+    const std::vector<Drawn> drawn =
+        DrawPictures(options, results, picture, study, stability, design);
+    picture.pages = PageFiles(drawn, picture.file);
+    for (const std::string& file : study.pictures)
+        for (const std::string& page : PageFiles(drawn, file))
+            study.pictureFiles.push_back(page);
     std::string report;
     if (options.json) {
         std::ostringstream out;
@@ -73,13 +80,14 @@ int main(int argc, char** argv)
     }
     if (!options.json)
         report = DocumentText(document);
-    WrittenPictures written;
-    WritePictures(options, results, picture, study, stability, design,
-                  options.html.empty() ? nullptr : &written);
+    WritePictures(drawn);
     if (!options.html.empty()) {
         PicturePages pages;
-        for (const WrittenPage& w : written)
-            pages[w.file].emplace_back(w.page, w.document);
+        for (const Drawn& d : drawn) {
+            const std::vector<std::string> files = PageFiles(drawn, d.file);
+            for (size_t k = 0; k < d.pages.size() && k < files.size(); k++)
+                pages[d.file].emplace_back(files[k], d.pages[k]);
+        }
         ReplaceFile(options.html, HtmlDocument(document, pages, options.page).parts);
     }
     Say(report.c_str());

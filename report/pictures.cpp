@@ -25,15 +25,6 @@ std::string PictureFile(const Options& options, const std::string& name)
     return path;
 }
 
-// Page k of a picture: NAME-k.svg beside NAME.svg.
-std::string PageFile(const std::string& file, size_t k)
-{
-    const fs::path path(file);
-    return (path.parent_path() /
-            (path.stem().string() + "-" + std::to_string(k) + path.extension().string()))
-        .string();
-}
-
 std::string Caption(const LoadCase& c)
 {
     if (c.file.empty())
@@ -52,33 +43,14 @@ std::string PageFile(const std::string& file, size_t k)
         .string();
 }
 
-// One page of the picture `file` written, at `page`, and kept where a document is to show it.
-void Put(WrittenPictures* kept, const std::string& file, const std::string& page,
-         const std::string& document)
+Drawn ForcePicture(const Results& r, const PictureInfo& picture, const Options& options)
 {
-    ReplaceFile(page, document);
-    if (kept != nullptr)
-        kept->push_back({file, page, document});
+    Drawn drawn{picture.file, {}, ""};
+    drawn.pages = PictureSvgPages(r, picture, options.style, drawn.note);
+    return drawn;
 }
 
-// One picture written, and what standard error is to say of it.
-void Write(WrittenPictures* kept, const std::string& file, const std::string& document,
-           const std::string& note)
-{
-    if (!note.empty())
-        Notice(note);
-    Put(kept, file, file, document);
-}
-
-void ForcePicture(WrittenPictures* kept, const std::string& file, const Results& r,
-                  const PictureInfo& picture, const Options& options)
-{
-    std::string note;
-    const std::string document = PictureSvg(r, picture, options.style, note);
-    Write(kept, file, document, note);
-}
-
-void CasePicture(WrittenPictures* kept, const Options& options, const LoadCase& c)
+Drawn CasePicture(const Options& options, const LoadCase& c)
 {
     const bool chosen = options.magnify < 0;
     const PictureInfo picture{PictureFile(options, c.name),
@@ -87,21 +59,20 @@ void CasePicture(WrittenPictures* kept, const Options& options, const LoadCase& 
                               Caption(c),
                               {},
                               options.page};
-    ForcePicture(kept, picture.file, c.results, picture, options);
+    return ForcePicture(c.results, picture, options);
 }
 
 // A combination with moving loads is drawn as an envelope of its ranges.
-void RangePicture(WrittenPictures* kept, const Options& options, const LoadCase& c)
+Drawn RangePicture(const Options& options, const LoadCase& c)
 {
     PictureInfo picture{PictureFile(options, c.name), 0,  false,
                         Caption(c) + ", its ranges",  {}, options.page};
     for (const CombinedRange& m : c.members)
         picture.envelope.push_back({std::fmax(m.max, 0.0), std::fmin(m.min, 0.0), "", ""});
-    ForcePicture(kept, picture.file, c.results, picture, options);
+    return ForcePicture(c.results, picture, options);
 }
 
-void EnvelopePicture(WrittenPictures* kept, const Study& study, const Envelope& e,
-                     const Options& options)
+Drawn EnvelopePicture(const Study& study, const Envelope& e, const Options& options)
 {
     PictureInfo picture{PictureFile(options, e.name), 0, false, "", {}, options.page};
     std::string over;
@@ -112,50 +83,100 @@ void EnvelopePicture(WrittenPictures* kept, const Study& study, const Envelope& 
         picture.envelope.push_back({std::fmax(m.max.value, 0.0), std::fmin(m.min.value, 0.0),
                                     m.max.value > 0 ? m.max.by : "",
                                     m.min.value < 0 ? m.min.by : ""});
-    ForcePicture(kept, picture.file, EnvelopeShape(study), picture, options);
+    return ForcePicture(EnvelopeShape(study), picture, options);
 }
 
-void InfluencePicture(WrittenPictures* kept, const Study& study, const Options& options)
+// A path as the file system finds it, however it is spelled.
+fs::path Resolved(const std::string& file)
 {
-    const std::string file = PictureFile(options, "influence");
-    const std::vector<std::string> pages =
-        InfluencePages(study.influence, options.folder, options.style.units, options.page);
-    for (size_t k = 0; k < pages.size(); k++)
-        Put(kept, file, k == 0 ? file : PageFile(file, k + 1), pages[k]);
+    std::error_code error;
+    const fs::path path = fs::weakly_canonical(fs::absolute(file), error);
+    return error ? fs::absolute(file).lexically_normal() : path;
+}
+
+// The files the pictures will write, each page's, told apart before any is written: a page
+// beyond the first may not replace a file the report reads, no picture the design file or the
+// catalogue, and no two files may be one.
+void RefuseSameFiles(const Options& options, const std::vector<Drawn>& drawn)
+{
+    std::vector<fs::path> read;
+    for (const std::string& name : {options.design, options.size})
+        if (!name.empty())
+            read.push_back(Resolved(
+                fs::path(name).is_absolute() ? name : InFolder(options.folder, name.c_str())));
+    std::vector<fs::path> written;
+    for (const Drawn& d : drawn)
+        for (size_t k = 0; k < d.pages.size(); k++) {
+            const std::string file = k == 0 ? d.file : PageFile(d.file, k + 1);
+            if (k > 0)
+                RefuseReadFile(options.folder, options.study.cases, file,
+                               "page " + std::to_string(k + 1) + " of the picture " + d.file +
+                                   ", " + file + ",");
+            const fs::path path = Resolved(file);
+            for (const fs::path& input : read)
+                if (input == path)
+                    BadUsage(file + " is a file the report reads (--design or --size); choose "
+                                    "other names or --output");
+            for (size_t i = 0; i < written.size(); i++)
+                if (written[i] == path)
+                    BadUsage(file + " would be written twice, by two pictures; choose other "
+                                    "names or --output");
+            written.push_back(path);
+        }
 }
 
 } // namespace
 
-void WritePictures(const Options& options, const Results& results, const PictureInfo& picture,
-                   const Study& study, const std::vector<CriticalLoad>& stability,
-                   const DesignReport& design, WrittenPictures* kept)
+std::vector<Drawn> DrawPictures(const Options& options, const Results& results,
+                                const PictureInfo& picture, const Study& study,
+                                const std::vector<CriticalLoad>& stability,
+                                const DesignReport& design)
 {
-    // The case loads is loads.txt, whose picture is the report's own.
-    std::string note;
-    const std::string own = PictureSvg(results, picture, options.style, note);
-    Write(kept, picture.file, own, note);
+    std::vector<Drawn> drawn{ForcePicture(results, picture, options)};
     if (study.hasInfluence)
-        InfluencePicture(kept, study, options);
+        drawn.push_back(
+            {PictureFile(options, "influence"),
+             InfluencePages(study.influence, options.folder, options.style.units, options.page),
+             ""});
     if (study.hasCases) {
+        // The case loads is loads.txt, whose picture is the report's own.
         for (const LoadCase& c : study.cases)
-            if (c.name == LoadsCase) {
-                const std::string file = PictureFile(options, c.name);
-                Put(kept, file, file, own);
-            } else {
-                CasePicture(kept, options, c);
-            }
-        for (const LoadCase& c : study.combinations)
-            if (c.movingFactors.empty())
-                CasePicture(kept, options, c);
+            if (c.name == LoadsCase)
+                drawn.push_back({PictureFile(options, c.name), drawn.front().pages, ""});
             else
-                RangePicture(kept, options, c);
+                drawn.push_back(CasePicture(options, c));
+        for (const LoadCase& c : study.combinations)
+            drawn.push_back(c.movingFactors.empty() ? CasePicture(options, c)
+                                                    : RangePicture(options, c));
         for (const Envelope& e : study.envelopes)
-            EnvelopePicture(kept, study, e, options);
+            drawn.push_back(EnvelopePicture(study, e, options));
     }
-    for (const CriticalLoad& c : stability) {
-        const std::string file = PictureFile(options, "stability-" + c.name);
-        Put(kept, file, file, StabilitySvg(results, c, options.style));
-    }
+    for (const CriticalLoad& c : stability)
+        drawn.push_back({PictureFile(options, "stability-" + c.name),
+                         {StabilitySvg(results, c, options.style)},
+                         ""});
     if (design.asked)
-        Put(kept, design.picture, design.picture, DesignSvg(design, options.folder));
+        drawn.push_back({design.picture, {DesignSvg(design, options.folder)}, ""});
+    RefuseSameFiles(options, drawn);
+    return drawn;
+}
+
+std::vector<std::string> PageFiles(const std::vector<Drawn>& drawn, const std::string& file)
+{
+    std::vector<std::string> files{file};
+    for (const Drawn& d : drawn)
+        if (d.file == file)
+            for (size_t k = 2; k <= d.pages.size(); k++)
+                files.push_back(PageFile(file, k));
+    return files;
+}
+
+void WritePictures(const std::vector<Drawn>& drawn)
+{
+    for (const Drawn& d : drawn) {
+        if (!d.note.empty())
+            Notice(d.note);
+        for (size_t k = 0; k < d.pages.size(); k++)
+            ReplaceFile(k == 0 ? d.file : PageFile(d.file, k + 1), d.pages[k]);
+    }
 }

@@ -1,7 +1,7 @@
-// The run's pictures, drawn and written one after the other once the report is formatted: the
-// report's own, the influence lines, each case's and combination's, each envelope's, each
-// buckling mode's and the member design's. A picture that cannot be written ends the run with
-// status 1, before the report is printed.
+// The run's pictures, drawn one after the other before the report is formatted, which lists
+// their pages, and written after it: the report's own, the influence lines, each case's and
+// combination's, each envelope's, each buckling mode's and the member design's. A picture that
+// cannot be written ends the run with status 1, before the report is printed.
 #pragma once
 
 #include "design_report.h"
@@ -20,15 +20,21 @@ std::string PictureFile(const Options& options, const std::string& name);
 // What a case's or combination's picture and critical load factor say it is.
 std::string Caption(const LoadCase& c);
 
-// A page of a picture as written: the picture's file, the page's own (influence-2.svg) and its
-// document.
-struct WrittenPage {
-    std::string file, page, document;
+// One picture drawn: a document per page, for `file` and then NAME-2.svg, NAME-3.svg... beside
+// it, and what standard error is to say of it.
+struct Drawn {
+    std::string file;
+    std::vector<std::string> pages;
+    std::string note;
 };
-using WrittenPictures = std::vector<WrittenPage>;
 
-// Every picture the run draws, written; each page also kept in `kept` unless it is null, for a
-// document that shows them all.
-void WritePictures(const Options& options, const Results& results, const PictureInfo& picture,
-                   const Study& study, const std::vector<CriticalLoad>& stability,
-                   const DesignReport& design, WrittenPictures* kept = nullptr);
+std::vector<Drawn> DrawPictures(const Options& options, const Results& results,
+                                const PictureInfo& picture, const Study& study,
+                                const std::vector<CriticalLoad>& stability,
+                                const DesignReport& design);
+
+// The files of the picture drawn for `file`, its first page's, in order; `file` alone where
+// none was.
+std::vector<std::string> PageFiles(const std::vector<Drawn>& drawn, const std::string& file);
+
+void WritePictures(const std::vector<Drawn>& drawn);

@@ -32,6 +32,8 @@ struct PictureInfo {
     // loads and displacements are not used).
     std::vector<EnvelopeForce> envelope;
     Page page; // the picture fits its text area
+    // Every file of the picture once it is drawn, `file` first, then its further pages.
+    std::vector<std::string> pages = {};
 };
 
 // The text report's lines, ending with the report's picture.

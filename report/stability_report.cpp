@@ -169,9 +169,6 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
         return mode.empty() ? at(n, 0, 0) : at(n, k * mode[2 * n], k * mode[2 * n + 1]);
     };
     Canvas svg;
-    svg.text =
-        SvgOpening(Px(width / 10) + "mm", Px(height / 10) + "mm",
-                   "0 0 " + Px(width) + " " + Px(height), "critical buckling mode, " + c.what);
     Words(svg, {24, 42},
           FolderPath(results.folder) + ": buckling of the truss as a whole, " + c.what, 28, "#000",
           true);
@@ -202,8 +199,7 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
             std::find(c.moving.begin(), c.moving.end(), static_cast<int>(n)) != c.moving.end();
         Circle(svg, moved(n), 6, named ? MechanismColour : "#fff", MechanismColour, 1.5);
     }
-    svg.text += "</svg>\n";
-    return svg.text;
+    return SvgDocument(width, height, "critical buckling mode, " + c.what, svg.text);
 }
 
 namespace {

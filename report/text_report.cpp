@@ -156,6 +156,8 @@ void MechanismMode(Document& doc, const Results& r, const Writer& w)
 std::string PictureSentence(const Results& r, const PictureInfo& picture)
 {
     std::string text = "Picture: " + CleanText(picture.file);
+    for (size_t k = 1; k < picture.pages.size(); k++)
+        text += ", " + CleanText(picture.pages[k]);
     if (r.mechanism && picture.magnification > 0)
         return text + " (the mechanism's motion drawn instead of the deflection)";
     if (r.mechanism)

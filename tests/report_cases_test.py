@@ -5,6 +5,7 @@ against planetruss run on the same loads, the method of sections and direct solv
 Usage: report_cases_test.py PLANETRUSS PLANETRUSS_REPORT EXAMPLES_DIR
 """
 import json
+import re
 import math
 import os
 import random
@@ -758,6 +759,67 @@ class Messages(unittest.TestCase):
             self.assertIn("no member joins nodes 0 and 2", gap[0] if gap else
                           json.loads(f.report("--json", "--influence", "0,2-8").stdout)
                           ["warnings"][0])
+
+
+class Files(unittest.TestCase):
+    """No two files of a run are one, for any study: every picture and every page of one has a
+    path of its own, listed in the report, and none replaces a file the report reads. Names
+    that would make two alike are refused, with status 2 and nothing written."""
+
+    def listed(self, text):
+        files = []
+        for line in text.splitlines():
+            for head in ("Picture: ", "Pictures: ", "Design picture: "):
+                if line.startswith(head):
+                    files += re.findall(r"[\w./-]+\.svg", line[len(head):])
+        return [os.path.basename(f) for f in files]
+
+    def test_every_file_of_a_study_is_its_own(self):
+        design = "".join(line for line in open(os.path.join(EXAMPLES, BRIDGE, "design.txt"))
+                         if not line.startswith("deflection"))
+        # (example, options, status, pages the report must list among its files)
+        table = (
+            (BRIDGE, ("--case", "report=dead.txt"), 2),
+            (BRIDGE, ("--case", "dead=dead.txt", "--combination", "influence=1*dead"), 2),
+            (BRIDGE, ("--case", "design=dead.txt", "--design", "design.txt"), 2),
+            (BRIDGE, ("--case", "dead=dead.txt", "--envelope", "report=dead,loads"), 2),
+            (BRIDGE, ("--case", "stability=dead.txt", "--stability"), 0,
+             ("stability.svg", "stability-loads.svg", "stability-stability.svg")),
+            (BRIDGE, ("--case", "x=dead.txt", "--output", "x.svg", "--influence", "0-8",
+                      "--influence-members", "0-27"), 0,
+             ("x.svg", "x-x.svg", "x-influence.svg", "x-influence-2.svg")),
+            (BRIDGE, ("--case", "dead=dead.txt", "--output", "dead.svg"), 0,
+             ("dead.svg", "dead-dead.svg")),
+            (BRIDGE, ("--design", "design.svg"), 2),
+            ("pratt-100-nodes", ("--case", "a=loads.txt", "--case", "a_2=loads.txt"), 0,
+             ("report-2.svg", "a.svg", "a-2.svg", "a_2.svg", "a_2-2.svg")),
+            ("pratt-100-nodes", ("--case", "a=report-2.svg"), 2),
+            ("pratt-100-nodes", ("--case", "a=loads.txt", "--case", "b=a-2.svg"), 2),
+            ("pratt-100-nodes", ("--case", "a=loads.txt", "--output", "a.svg"), 0,
+             ("a.svg", "a-2.svg", "a-a.svg", "a-a-2.svg")),
+        )
+        for example, args, status, *pages in table:
+            with self.subTest(example=example, args=args), Folder(example) as f:
+                f.write("dead.txt", read(os.path.join(EXAMPLES, BRIDGE, "dead.txt")))
+                f.write("design.svg", design)
+                f.write("report-2.svg", read(f.file("loads.txt")))
+                f.write("a-2.svg", read(f.file("loads.txt")))
+                before = {name: read(f.file(name)) for name in os.listdir(f.path)}
+                run = f.report(*args)
+                self.assertEqual(run.returncode, status, run.stderr)
+                after = {name: read(f.file(name)) for name in os.listdir(f.path)}
+                if status == 2:
+                    self.assertEqual(after, before)
+                    self.assertEqual(run.stdout, "")
+                    continue
+                files = self.listed(run.stdout)
+                self.assertEqual(len(files), len(set(files)), files)
+                self.assertEqual(sorted(set(after) - set(before)),
+                                 sorted(set(files) - set(before)))
+                for name in set(before) - {"report-2.svg", "a-2.svg"} - set(files):
+                    self.assertEqual(after[name], before[name], name)
+                for page in pages[0]:
+                    self.assertIn(page, files)
 
 
 class Tables(unittest.TestCase):

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """planetruss-report's layers: each file includes only headers of its own layer or of the
 layers below it, a sub-library's headers are reached from outside it only through its face, no
-headers include each other in a loop, and only the seam over the solver and the files that read
-the model once see the program-wide arrays (model.h).
+headers include each other in a loop, only the seam over the solver and the files that read
+the model once see the program-wide arrays (model.h), and SVG is written in one vocabulary: no
+file outside report/picture/ spells an SVG element of its own.
 
 Usage: report_layers_test.py SOURCE_DIR
 """
@@ -29,6 +30,9 @@ PROGRAM = {"main.cpp", "options.cpp", "options.h", "run_study.cpp", "run_study.h
 # on values.
 MODEL = {"report/inputs.cpp", "report/results.cpp", "report/solve.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# An SVG element spelled in a string, not one looked for in a document (find("<svg")).
+SVG_ELEMENT = re.compile(r'(?<!find\()"</?(svg|g|line|rect|circle|polygon|polyline|path|text|'
+                         r'tspan|defs|pattern|marker|use)[\s>/"]')
 
 
 def layer_of(relative):
@@ -65,6 +69,8 @@ def faults(root):
     for relative, text in sorted(files.items()):
         mine = layer_of(relative)
         graph[relative] = []
+        if mine not in ("src", "picture") and SVG_ELEMENT.search(text):
+            said.append(f"{relative} writes SVG of its own: {SVG_ELEMENT.search(text).group(0)}")
         for name in INCLUDE.findall(text):
             if name not in headers:
                 continue
@@ -130,6 +136,7 @@ class Layers(unittest.TestCase):
             ("src/model.h", '#include "results.h"\n', "includes report/results.h of the report"),
             ("report/study/study_options.h", '#include "study.h"\n', "a loop of includes"),
             ("report/study/load_cases.cpp", '#include "model.h"\n', "only the seam and the readers"),
+            ("report/design_picture.cpp", 'svg += "<rect" + Attr("x", 0);\n', "SVG of its own"),
         ]
         with tempfile.TemporaryDirectory() as root:
             self.write(root, sound)

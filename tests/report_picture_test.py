@@ -148,7 +148,8 @@ def example(name):
 # --- running and reading the picture -------------------------------------------------------
 
 class Drawn:
-    """One run of the report: its JSON, text report and picture."""
+    """One run of the report: its JSON, text report and picture. A picture of several pages
+    (NAME-2.svg, ...) is read whole: root holds every page's elements, pages each page's."""
 
     def __init__(self, report_bin, files, args=(), picture="report.svg"):
         folder = tempfile.mkdtemp(prefix="planetruss-report-picture-")
@@ -162,19 +163,27 @@ class Drawn:
             self.doc, self.stderr = json.loads(run.stdout), run.stderr
             self.text = subprocess.run([report_bin, *args, folder], capture_output=True,
                                        text=True).stdout
-            with open(os.path.join(folder, picture), "rb") as f:
-                self.svg = f.read()
+            stem = picture[:-len(".svg")]
+            self.files = [picture] + sorted(
+                (f for f in os.listdir(folder) if re.fullmatch(re.escape(stem) + r"-\d+\.svg", f)),
+                key=lambda f: int(f[len(stem) + 1:-len(".svg")]))
+            self.svgs = []
+            for name in self.files:
+                with open(os.path.join(folder, name), "rb") as f:
+                    self.svgs.append(f.read())
         finally:
             shutil.rmtree(folder)
-        self.root = ET.fromstring(self.svg)
+        self.svg = self.svgs[0]
+        self.pages = [ET.fromstring(svg) for svg in self.svgs]
+        self.root = ET.Element(self.pages[0].tag, self.pages[0].attrib)
+        self.root.extend(self.pages)
 
     def elements(self, cls):
         return [e for e in self.root.iter() if cls in (e.get("class") or "").split()]
 
     def members(self):
         """The force diagram's element of each member, by member number."""
-        return {int(e.get("data-member")): e for e in self.root.iter()
-                if e.get("class") in ("tension", "compression", "zero")}
+        return members_of(self.root)
 
     def force_labels(self):
         return {int(e.get("data-member")): "".join(e.itertext())
@@ -183,6 +192,12 @@ class Drawn:
     def mm_per_unit(self):
         width = float(self.root.get("width")[:-2])
         return width / float(self.root.get("viewBox").split()[2])
+
+
+def members_of(root):
+    """The force diagram's element of each member under root, by member number."""
+    return {int(e.get("data-member")): e for e in root.iter()
+            if e.get("class") in ("tension", "compression", "zero")}
 
 
 def ends(e):
@@ -223,7 +238,8 @@ def every_label_counted(name, d):
     """Each member's force (where forces are drawn), each node's number in every strip that
     draws the node, and each member's number is either drawn or counted as left out."""
     forces = len(d.members())
-    nodes = len([e for e in d.root.iter(SVG + "circle") if e.get("data-node")])
+    nodes = len([e for e in d.root.iter(SVG + "circle")
+                 if e.get("data-node") and e.get("class") != "cut-node"])
     expected = forces + nodes + len(d.doc["members"])
     drawn = sum(len([e for e in d.elements(c) if e.tag == SVG + "text"])
                 for c in ("force", "node-number", "member-number"))
@@ -301,7 +317,7 @@ def left_out_said(name, d):
 
 
 def nothing_left_out(name, d):
-    check("leaves out" not in d.stderr and "left out:" not in d.svg.decode(),
+    check("leaves out" not in d.stderr and all("left out:" not in svg.decode() for svg in d.svgs),
           "%s: nothing is said to be left out" % name)
 
 
@@ -314,12 +330,13 @@ def page_size(paper):
 
 
 def print_size(name, d, paper=("A4", "portrait")):
-    width, height = (float(d.root.get(k)[:-2]) for k in ("width", "height"))
     most_width, most_height = page_size(paper)
-    check(d.root.get("width").endswith("mm") and width == most_width and
-          height <= most_height + 1e-9,
-          "%s: printed at %s x %s, across the text area %s x %s mm" % (
-              name, width, height, most_width, most_height))
+    for page, root in zip(d.files, d.pages):
+        width, height = (float(root.get(k)[:-2]) for k in ("width", "height"))
+        check(root.get("width").endswith("mm") and width == most_width and
+              height <= most_height + 1e-9,
+              "%s %s: printed at %s x %s, across the text area %s x %s mm" % (
+                  name, page, width, height, most_width, most_height))
     smallest = min(float(e.get("font-size")) for e in d.root.iter() if e.get("font-size"))
     check(smallest * d.mm_per_unit() >= 5 * POINT_MM - 1e-9,
           "%s: smallest text %.2f pt, at least 5 pt" % (name, smallest * d.mm_per_unit() / POINT_MM))
@@ -329,10 +346,10 @@ def finite_attributes(name, d):
     bad = [(e.tag, k, v) for e in d.root.iter() for k, v in e.attrib.items()
            if re.search(r"nan|inf", v, re.I)]
     check(not bad, "%s: attributes with nan or inf: %s" % (name, bad[:3]))
-    if RSVG:
-        run = subprocess.run([RSVG, "-w", "400"], input=d.svg, capture_output=True)
+    for page, svg in zip(d.files, d.svgs if RSVG else []):
+        run = subprocess.run([RSVG, "-w", "400"], input=svg, capture_output=True)
         check(run.returncode == 0 and run.stdout[:8] == b"\x89PNG\r\n\x1a\n",
-              "%s: rsvg-convert draws it: %s" % (name, run.stderr[:200]))
+              "%s %s: rsvg-convert draws it: %s" % (name, page, run.stderr[:200]))
 
 
 def arrow_length(group):
@@ -357,6 +374,74 @@ def brace_is_zero(name, d):
     check(d.members()[1].get("class") == "zero", "%s: member 1 at 1.4e-5 of the largest force "
           "is drawn as zero" % name)
     check(d.members()[0].get("class") == "compression", "%s: member 0 is in compression" % name)
+
+
+def segment_distance(p, a, b):
+    """How far point p lies from the segment ab."""
+    ab = (b[0] - a[0], b[1] - a[1])
+    t = ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / max(ab[0] ** 2 + ab[1] ** 2, 1e-12)
+    t = min(1, max(0, t))
+    return math.dist(p, (a[0] + t * ab[0], a[1] + t * ab[1]))
+
+
+def members_end_at_nodes(name, d):
+    """On every page each member drawn ends at two node circles of that page: its strip's own,
+    or, for a member across a cut, a cut node; every cut node ends a member drawn there, and
+    such a member's force label lies beside it, in its strip."""
+    for page, root in zip(d.files, d.pages):
+        circles = [(float(e.get("cx")), float(e.get("cy")), e.get("class"))
+                   for e in root.iter(SVG + "circle") if e.get("data-node")]
+        ends_drawn = {m: ends(e) for m, e in members_of(root).items()}
+        centres = {int(t.get("data-member")): (float(v[0]), float(v[1]))
+                   for g in root.iter(SVG + "g")
+                   for v in re.findall(r"translate\(([-\d.]+) ([-\d.]+)\)", g.get("transform") or "")
+                   for t in g if "force" == t.get("class")}
+        for m, points in ends_drawn.items():
+            at = [[c for c in circles if math.dist(p, c[:2]) < 0.5] for p in points]
+            check(all(at), "%s %s: member %d ends at a node drawn there" % (name, page, m))
+            crossing = any(c[2] == "cut-node" for hits in at for c in hits)
+            if crossing and m in centres:
+                check(segment_distance(centres[m], *points) < 150, "%s %s: member %d across a "
+                      "cut has its label beside it, %.0f away" % (
+                          name, page, m, segment_distance(centres[m], *points)))
+        for x, y, kind in circles:
+            if kind == "cut-node":
+                check(any(math.dist((x, y), p) < 0.5 for points in ends_drawn.values()
+                          for p in points), "%s %s: a cut node at (%g, %g) ends a member" % (
+                              name, page, x, y))
+
+
+def crossing_members(name, d):
+    check(d.elements("cut-node"), "%s: members across a cut, drawn to cut nodes" % name)
+    members_end_at_nodes(name, d)
+    check("its far node there as a dashed ring" in " ".join(
+        "".join(t.itertext()) for t in d.root.iter(SVG + "text")), "%s: the legend says what a "
+          "cut node is" % name)
+
+
+def pages_listed(name, d):
+    """A picture too tall for one page goes on over NAME-2.svg, NAME-3.svg...: the text and the
+    JSON list every page; every page draws the truss at one scale, says which page it is, and
+    its cuts go on from the page before."""
+    check(len(d.files) >= 2, "%s: drawn on %d pages" % (name, len(d.files)))
+    check([os.path.basename(f) for f in d.doc["picture_pages"]] == d.files,
+          "%s: the JSON lists the pages %s" % (name, d.doc["picture_pages"]))
+    line = [s for s in d.text.splitlines() if s.startswith("Picture: ")]
+    check(line and re.findall(r"[\w.-]+\.svg", line[0]) == d.files
+          if line else False, "%s: the text lists the pages: %s" % (name, line))
+    lengths = {m["member"]: m["length"] for m in d.doc["members"]}
+    scales = [math.dist(*ends(e)) / lengths[m] for root in d.pages
+              for m, e in members_of(root).items()]
+    check(max(scales) / min(scales) < 1.001, "%s: one scale on every page, %g to %g" % (
+        name, min(scales), max(scales)))
+    for k, root in enumerate(d.pages):
+        words = " ".join("".join(t.itertext()) for t in root.iter(SVG + "text"))
+        check("page %d of %d" % (k + 1, len(d.pages)) in words, "%s: page %d says so" % (name, k))
+    letters = [sorted(set(re.findall(r"cut ([A-Z])", " ".join(
+        "".join(t.itertext()) for t in root.iter(SVG + "text"))))) for root in d.pages]
+    for k in range(1, len(letters)):
+        check(letters[k][0] == letters[k - 1][-1], "%s: page %d's cuts %s go on from %s" % (
+            name, k + 1, letters[k], letters[k - 1]))
 
 
 def every_force_labelled(name, d):
@@ -461,7 +546,8 @@ def colours_and_greys(name, d):
                   "%s: member %d in compression has a light core in grey" % (name, m))
 
 
-ALL = (labels_readable, print_size, finite_attributes, title_whole, every_label_counted)
+ALL = (labels_readable, print_size, finite_attributes, title_whole, every_label_counted,
+       members_end_at_nodes)
 
 
 def cases():
@@ -474,9 +560,10 @@ def cases():
         ("warren-bridge colours", example("warren-bridge"), (), (colours_and_greys,)),
         ("howe-roof colours", example("howe-roof"), (), (colours_and_greys,)),
         ("48-panel bridge", pratt(48), (), ALL + (governing_labelled, overlay_close,
-                                                  strips_close)),
+                                                  strips_close, pages_listed)),
         ("40-panel bridge", pratt(40), (), ALL + (governing_labelled, every_force_labelled)),
-        ("49-panel Warren", warren(49), (), ALL + (governing_labelled, every_force_labelled)),
+        ("49-panel Warren", warren(49), (), ALL + (governing_labelled, every_force_labelled,
+                                                   crossing_members, pages_listed)),
         ("40-panel bridge on A3 landscape", pratt(40), ("--page", "A3,landscape"),
          ALL[:1] + ALL[2:] + (on_page(("A3", "landscape")), every_force_labelled)),
         ("road bridge on letter", example("road-bridge"), ("--page", "letter"),

@@ -39,19 +39,19 @@ double MedianLength(const Drawing& d)
     return Median(lengths);
 }
 
-// The drawn size of one model unit: the widest strip fits between the side margins, every strip
-// with its margins and the legend fits the page's height, and the median member is no longer
-// than LongestMedianMember; then d.shrink of that.
+// The drawn size of one model unit: the widest strip fits between the side margins, a strip with
+// its margins, the header and the legend fit the page's height (strips that do not fit one page
+// go on to the next), and the median member is no longer than LongestMedianMember; then d.shrink
+// of that.
 double Scale(const Drawing& d, double widest, double median, double legend)
 {
     const Model& m = d.model;
-    const double depth = m.y1 - m.y0, k = d.plan.strips;
+    const double depth = m.y1 - m.y0;
     double scale = HUGE_VAL;
     if (widest > 0)
         scale = std::min(scale, (d.plan.width - 2 * SideMargin) / widest);
     if (depth > 0)
-        scale = std::min(scale, (PageHeight(d) - HeaderHeight(d) - legend - k * 2 * StripRoom) /
-                                    (k * depth));
+        scale = std::min(scale, (PageHeight(d) - HeaderHeight(d) - legend - 2 * StripRoom) / depth);
     if (median > 0)
         scale = std::min(scale, LongestMedianMember / median);
     return (std::isfinite(scale) && scale > 0 ? scale : 1) * d.shrink;
@@ -127,17 +127,24 @@ void PlaceMembers(Drawing& d)
 
 // Lays the drawing out afresh for its plan and shrink: the cuts, the scale and the size of the
 // supports, where every strip, node and member goes; and clears what an earlier layout drew.
-void Arrange(Drawing& d)
+// The plan's cuts and the widest strip between them, and the scale it draws at.
+double PlanScale(Drawing& d, double& widest, double median, double legend)
 {
     if (d.cuts.size() != static_cast<size_t>(d.plan.strips) + 1)
         d.cuts = Cuts(d.r, d.model, d.plan.strips); // laid out again and again for one plan
-    const std::vector<double>& cuts = d.cuts;
+    widest = 0;
+    for (size_t i = 0; i + 1 < d.cuts.size(); i++)
+        widest = std::max(widest, d.cuts[i + 1] - d.cuts[i]);
+    return Scale(d, widest, median, legend);
+}
+
+void Arrange(Drawing& d)
+{
     double widest = 0;
-    for (size_t i = 0; i + 1 < cuts.size(); i++)
-        widest = std::max(widest, cuts[i + 1] - cuts[i]);
     const double legend = LegendHeight(d);
     const double median = MedianLength(d);
-    d.scale = Scale(d, widest, median, legend);
+    d.scale = PlanScale(d, widest, median, legend);
+    const std::vector<double>& cuts = d.cuts;
     d.supportSize = std::clamp(0.35 * median * d.scale, SupportSmallest, SupportLargest);
     PlaceStrips(d, cuts, widest, legend);
     PlaceNodes(d);
@@ -145,6 +152,8 @@ void Arrange(Drawing& d)
     d.scene = Scene(d.plan.width, d.legendTop);
     d.svg.text.clear();
     d.labels.text.clear();
+    for (Drawing::PageText& page : d.pageTexts)
+        page = Drawing::PageText{};
     d.dropped = d.leftOut = d.leadersWanted = 0;
     d.supportOut.assign(d.r.nodes.size(), Pt{0, 0});
     d.reach.assign(d.strips.size(), Pt{HUGE_VAL, -HUGE_VAL});
@@ -167,6 +176,7 @@ void DrawCuts(Drawing& d)
 {
     for (size_t s = 0; s < d.strips.size(); s++)
         for (const int end : {0, 1}) {
+            const StripOut out(d, s);
             const size_t cut = s + static_cast<size_t>(end); // cut 0 is the truss's left end
             if (cut == 0 || cut == d.strips.size())
                 continue;
@@ -206,17 +216,24 @@ bool Sketch(Drawing& d, Plan plan, int limit, int& leftOut)
 }
 
 // The plans worth sketching, in order: each draws the truss notably larger than the one before,
-// up to where the page's height limits it (more strips then only draw it smaller).
-std::vector<Plan> LargerPlans(Drawing& d)
+// up to where a strip's height on the page limits it (more strips then only draw it smaller).
+// `onePage` is the last whose strips, with the room most take, are likely to fit one page.
+std::vector<Plan> LargerPlans(Drawing& d, size_t& onePage)
 {
     std::vector<Plan> larger;
-    double lastScale = 0;
+    double lastScale = 0, widest = 0;
+    onePage = 0;
+    const double median = MedianLength(d);
     for (const Plan plan : Plans(d)) {
         d.plan = plan;
-        Arrange(d);
+        d.scale = PlanScale(d, widest, median, LegendHeight(d));
         if (d.scale < lastScale)
             break;
         if (d.scale > lastScale * 1.05) {
+            const double strips = plan.strips, depth = d.model.y1 - d.model.y0;
+            if (larger.empty() || strips * (d.scale * depth + 2 * StripRoom) <=
+                                      PageHeight(d) - HeaderHeight(d) - LegendHeight(d))
+                onePage = larger.size();
             larger.push_back(plan);
             lastScale = d.scale;
         }
@@ -224,21 +241,38 @@ std::vector<Plan> LargerPlans(Drawing& d)
     return larger;
 }
 
-// Chooses the plan, sketching as few as it can: the one that draws the truss largest, or, where
-// it gives every force's label room beside its member, the first of the plans before it that
-// still does. True when the governing labels fit.
+// Chooses the plan, sketching as few as it can: the largest drawing likely to fit one page, or,
+// where it gives every force's label room beside its member, the first of the plans before it
+// that still does; where it does not, the fewest strips over more pages that do, if any does.
+// True when the governing labels fit.
 bool ChoosePlan(Drawing& d)
 {
     d.plansOnly = d.everyForce = true;
-    std::vector<Plan> plans = LargerPlans(d);
+    size_t chosen = 0;
+    std::vector<Plan> plans = LargerPlans(d, chosen);
     if (plans.empty())
         plans.push_back(Plans(d).front());
-    size_t chosen = plans.size() - 1;
     int leftOut = 0;
     bool fits = Sketch(d, plans[chosen], INT_MAX, leftOut);
-    if (fits && leftOut == 0)
+    if (fits && leftOut == 0) {
         while (chosen > 0 && Sketch(d, plans[chosen - 1], 1, leftOut) && leftOut == 0)
             chosen--;
+    } else if (chosen + 1 < plans.size()) {
+        // More pages, where the largest drawing gives every force room: the fewest strips that
+        // do, found by halving between the plans that do not and the largest.
+        size_t lo = chosen, hi = plans.size() - 1;
+        if (Sketch(d, plans[hi], 1, leftOut) && leftOut == 0) {
+            while (hi - lo > 1) {
+                const size_t mid = (lo + hi) / 2;
+                (Sketch(d, plans[mid], 1, leftOut) && leftOut == 0 ? hi : lo) = mid;
+            }
+            chosen = hi;
+            fits = true;
+        } else if (!fits && Sketch(d, plans[hi], 1, leftOut)) {
+            chosen = hi; // the governing labels fit only in the largest drawing
+            fits = true;
+        }
+    }
     d.plan = plans[chosen];
     d.plansOnly = d.everyForce = false;
     return fits;
@@ -270,40 +304,108 @@ void DrawWithinSides(Drawing& d, bool& fits)
     }
 }
 
+// What each strip takes down the page as it is laid out now, its cut marks included: the top and
+// the bottom (x, y).
+std::vector<Pt> StripExtents(const Drawing& d)
+{
+    const double depth = d.scale * (d.model.y1 - d.model.y0);
+    std::vector<Pt> taken;
+    for (size_t s = 0; s < d.strips.size(); s++) {
+        const double top = d.strips[s].origin.y;
+        taken.push_back({std::min(d.reach[s].x, top - CutReach - 2),
+                         std::max(d.reach[s].y, top + depth + CutReach + 2)});
+    }
+    return taken;
+}
+
+// The height a page keeps for its strips: all but the header, the legend and a gap under each.
+double PageRoom(const Drawing& d) { return PageHeight(d) - HeaderHeight(d) - LegendHeight(d) - 40; }
+
 // Strips one under another are laid out with room for the longest arrows and the furthest labels
 // above and below each, which most strips do not need. Once sketched, each strip is moved up to
 // StripGap below what the strip above it takes, the cut marks included, to be drawn there: what
 // a strip takes keeps clear of the next, so its labels find the same places.
-void CloseUpStrips(Drawing& d)
+// Returns what each strip will take where it is drawn.
+std::vector<Pt> CloseUpStrips(Drawing& d)
 {
-    if (d.strips.size() < 2)
-        return;
-    const double depth = d.scale * (d.model.y1 - d.model.y0);
+    std::vector<Pt> taken = StripExtents(d);
     double bottom = 0, raise = 0;
     for (size_t s = 0; s < d.strips.size(); s++) {
-        const double top = d.strips[s].origin.y;
-        const double above = std::min(d.reach[s].x, top - CutReach - 2);
-        const double below = std::max(d.reach[s].y, top + depth + CutReach + 2);
         if (s > 0)
-            raise += std::max(0.0, above - bottom - StripGap);
+            raise += std::max(0.0, taken[s].x - bottom - StripGap);
         d.raise[s] = raise;
-        bottom = below;
+        bottom = taken[s].y;
+        taken[s] = taken[s] - Pt{raise, raise};
     }
+    return taken;
 }
 
-// The height of the picture as drawn, once the margins kept for what is not there are cut off:
-// the header, what the strips take, and the legend.
-double DrawnHeight(const Drawing& d)
+// The strips each page holds, first and one past the last: as many as fit between the header
+// and the legend, one at least.
+std::vector<std::pair<size_t, size_t>> Paginate(const Drawing& d, const std::vector<Pt>& taken)
 {
-    const std::vector<double> extent = d.scene.Extent();
-    return HeaderHeight(d) + 20 + (std::min(d.legendTop, extent[3] + 20) - extent[1]) +
-           LegendHeight(d);
+    const double room = PageRoom(d);
+    std::vector<std::pair<size_t, size_t>> pages;
+    size_t first = 0;
+    for (size_t s = 1; s < taken.size(); s++)
+        if (taken[s].y - taken[first].x > room) {
+            pages.emplace_back(first, s);
+            first = s;
+        }
+    pages.emplace_back(first, taken.size());
+    return pages;
+}
+
+// How much taller than the page's room the tallest page's strips are drawn; 0 when they fit.
+double Overflow(const Drawing& d, const std::vector<Pt>& taken,
+                const std::vector<std::pair<size_t, size_t>>& pages)
+{
+    double over = 0;
+    for (const auto& [first, last] : pages)
+        over = std::max(over, taken[last - 1].y - taken[first].x - PageRoom(d));
+    return over;
+}
+
+// Whether the drawing is written onto these pages already.
+bool OnThesePages(const Drawing& d, const std::vector<std::pair<size_t, size_t>>& pages)
+{
+    std::vector<size_t> stripPage;
+    for (size_t k = 0; pages.size() > 1 && k < pages.size(); k++)
+        stripPage.insert(stripPage.end(), pages[k].second - pages[k].first, k);
+    return stripPage == d.stripPage;
+}
+
+// One page as a document: its strips, from `top` down, moved to just below the header, and the
+// legend at `legendTop` moved with them; `drawing` and `labels` are what the page's strips
+// wrote.
+std::string PageDocument(Drawing& d, const std::string& drawing, const std::string& labels,
+                         double top, double legendTop)
+{
+    const double shift = top - 20 - HeaderHeight(d);
+    d.legendTop = legendTop - shift;
+    Canvas legend;
+    Legend(d, legend);
+    Canvas head;
+    head += SvgOpening(Px(d.plan.width / PerMm) + "mm", Px(d.height / PerMm) + "mm",
+                       "0 0 " + Px(d.plan.width) + " " + Px(d.height),
+                       "planetruss-report: " + FolderName(d.r.folder));
+    Title(d, head);
+    head += legend.text;
+    // Appended one after the other into room made for them all: the drawing is most of the
+    // document, and joining it first would copy it twice more.
+    head.text.reserve(head.text.size() + drawing.size() + labels.size() + 64);
+    if (shift != 0)
+        head += "<g transform=\"translate(0 " + Px(-shift) + ")\">\n";
+    head += drawing;
+    head += labels;
+    head += shift != 0 ? "</g>\n</svg>\n" : "</svg>\n";
+    return std::move(head.text);
 }
 
 } // namespace
 
-std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style,
-                       std::string& note)
+std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& picture,
+                                         const NumberStyle& style, std::string& note)
 {
     const Model model = Normalised(r);
     const Forces forces = ForcesOf(r, picture, style.digits);
@@ -312,8 +414,11 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
     // Every drawing before the last one only finds where things go, and writes nothing.
     d.svg.sketch = d.labels.sketch = true;
     bool fits = ChoosePlan(d);
+    std::vector<std::pair<size_t, size_t>> pages;
+    std::vector<Pt> taken;
     for (int tries = 0;; tries++) {
         d.raise.clear(); // the strips are laid out apart again, then closed up afresh
+        RouteToPages(d, {});
         // One strip is drawn where it is laid out: where no force needs a leader line, which
         // only the drawing draws, its last layout is the drawing. Strips one under another are
         // sketched, closed up, then drawn.
@@ -321,44 +426,49 @@ std::string PictureSvg(const Results& r, const PictureInfo& picture, const Numbe
         d.leaders = false;
         DrawWithinSides(d, fits);
         if (d.svg.sketch || d.strips.size() > 1 || d.leadersWanted > 0) {
-            CloseUpStrips(d);
+            // Strips that need more than one page are written onto their pages as they are
+            // drawn, each page's found from where the sketch finds the strips.
+            RouteToPages(d, Paginate(d, CloseUpStrips(d)));
             d.svg.sketch = d.labels.sketch = false;
             d.leaders = true;
             DrawAll(d, fits);
         }
         DrawCuts(d);
-        const double height = DrawnHeight(d);
-        if (height <= PageHeight(d) || tries == 5)
+        taken = StripExtents(d);
+        pages = Paginate(d, taken);
+        if (!OnThesePages(d, pages)) {
+            // The leader lines, which only the drawing draws, reach further than the sketch
+            // found: the same drawing, onto the pages it takes.
+            RouteToPages(d, pages);
+            DrawAll(d, fits);
+            DrawCuts(d);
+            taken = StripExtents(d);
+        }
+        const double over = Overflow(d, taken, pages);
+        if (over <= 0 || tries == 5)
             break;
-        // The truss's strips are what shrink: the header and the legend keep their size.
-        const double fixed = HeaderHeight(d) + LegendHeight(d) + 40;
-        d.shrink *= std::clamp((PageHeight(d) - fixed) / (height - fixed) - 0.01, 0.5, 0.99);
+        // A strip taller than a page is what shrinks: the header and the legend keep their size.
+        d.shrink *= std::clamp(PageRoom(d) / (PageRoom(d) + over) - 0.01, 0.5, 0.99);
     }
-    // The drawing is moved to just below the header, and the legend to just below the drawing:
-    // the margins kept for arrows and labels that are not there are cut off.
-    const std::vector<double> extent = d.scene.Extent();
-    const double shift = extent[1] - 20 - HeaderHeight(d);
-    d.legendTop = std::min(d.legendTop, extent[3] + 20) - shift;
-    Canvas legend;
-    Legend(d, legend);
-    Canvas head;
-    head += SvgOpening(Px(d.plan.width / PerMm) + "mm", Px(d.height / PerMm) + "mm",
-                       "0 0 " + Px(d.plan.width) + " " + Px(d.height),
-                       "planetruss-report: " + FolderName(r.folder));
-    Title(d, head);
-    head += legend.text;
-    // Appended one after the other into room made for them all: the drawing is most of the
-    // document, and joining it first would copy it twice more.
-    head.text.reserve(head.text.size() + d.svg.text.size() + d.labels.text.size() + 64);
-    if (shift != 0)
-        head += "<g transform=\"translate(0 " + Px(-shift) + ")\">\n";
-    head += d.svg.text;
-    head += d.labels.text;
-    head += shift != 0 ? "</g>\n</svg>\n" : "</svg>\n";
     if (d.leftOut > 0)
         note = "the picture leaves out " + Plural(static_cast<size_t>(d.leftOut), "part", "parts") +
                " of the deflected shape or the reactions that cannot be drawn";
-    return std::move(head.text);
+    if (pages.size() == 1) {
+        // The margins kept for arrows and labels that are not there are cut off.
+        const std::vector<double> extent = d.scene.Extent();
+        return {PageDocument(d, d.svg.text, d.labels.text, extent[1],
+                             std::min(d.legendTop, extent[3] + 20))};
+    }
+    FinishPages(d);
+    std::vector<std::string> documents;
+    d.pages = pages.size();
+    for (d.page = 0; d.page < pages.size(); d.page++) {
+        const auto [first, last] = pages[d.page];
+        const Drawing::PageText& text = d.pageTexts[d.page];
+        documents.push_back(PageDocument(d, text.svg.text, text.labels.text, taken[first].x,
+                                         taken[last - 1].y + 20));
+    }
+    return documents;
 }
 
 double ChooseMagnification(const Results& r)

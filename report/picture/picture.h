@@ -4,7 +4,7 @@
 // within its margins (400 mm x 277 mm), 160 mm wide unless the truss needs more; inside, one
 // user unit of the viewBox is 0.1 mm, and every text is at least 5 pt at that size.
 //
-// One picture per load case: PictureSvg(case's results, {file, magnification, chosen,
+// One picture per load case: PictureSvgPages(case's results, {file, magnification, chosen,
 // "load case 2: wind"}, style, note). An envelope picture: the same with `envelope` filled, one
 // governing tension and compression per member (see PictureInfo in report.h). The influence
 // lines of a study: InfluencePages. The other pictures of the report (the member design's, the
@@ -26,12 +26,13 @@
 // or 8 times a power of ten. 0 when nothing moves or a displacement is not a finite number.
 double ChooseMagnification(const Results& r);
 
-// The picture's document, for picture.file. Whatever cannot be drawn (a coordinate or
-// displacement that is not finite, or too large to place) is left out; the legend says so, and
-// so does `note`, for standard error (left as it is when nothing is left out). It reads nothing
-// but its arguments and writes nothing, so that several can be drawn at once.
-std::string PictureSvg(const Results& r, const PictureInfo& picture, const NumberStyle& style,
-                       std::string& note);
+// The picture's pages, for picture.file and then NAME-2.svg, NAME-3.svg...: one document where
+// the strips fit one page, else as many as they need, each a page. Whatever cannot be drawn (a
+// coordinate or displacement that is not finite, or too large to place) is left out; the legend
+// says so, and so does `note`, for standard error (left as it is when nothing is left out). It
+// reads nothing but its arguments and writes nothing, so that several can be drawn at once.
+std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& picture,
+                                         const NumberStyle& style, std::string& note);
 
 // The influence lines as a picture: one strip per member of influence.drawn, the path as its
 // baseline, all at one scale, each with a small key of the truss that shows which member it

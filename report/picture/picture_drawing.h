@@ -25,6 +25,7 @@ const char* const LoadColour = "#202020";
 const char* const ReactionColour = "#1a8c3a";
 const char* const MechanismColour = "#8e44ad";
 const char* const NumberColour = "#505050";
+const char* const CutColour = "#707070";
 
 // A strip of the picture: the part of the truss between two cuts, at x0 to x1 of the model.
 struct Strip {
@@ -74,10 +75,22 @@ struct Drawing {
     bool plansOnly = false;  // sketching plans: only whether the governing labels fit matters
     bool everyForce = false; // sketching plans: whether every force's label fits too
     int forcesLeftOut = 0;   // the sketch found no room for these forces' labels
-    int dropped = 0;         // labels left out for room
-    bool leaders = false;    // a force with no room beside its member gets a leader line
-    int leadersWanted = 0;   // forces that found no room beside their members without one
-    int leftOut = 0;         // parts of the deflected shape or the reactions that cannot be drawn
+    std::vector<Pt> extent;  // per strip, once closed up: the top and bottom (x, y) it takes
+    // A picture of several pages is written in one drawing, each strip's parts into its page's
+    // text, the groups around them into every page's (see StripOut).
+    struct PageText {
+        Canvas svg, labels;
+        size_t svgShared = 0, labelsShared = 0; // of d.svg's and d.labels' text, copied in
+    };
+    std::vector<size_t> stripPage; // per strip: its page; empty: one page, written as it is
+    std::vector<PageText> pageTexts;
+    bool routed = false;        // within a StripOut that writes into a page's text
+    size_t page = 0, pages = 1; // the page whose legend is drawn, of how many
+    int cutNodes = 0;           // nodes drawn as a cut node: the far end of a member across a cut
+    int dropped = 0;            // labels left out for room
+    bool leaders = false;       // a force with no room beside its member gets a leader line
+    int leadersWanted = 0;      // forces that found no room beside their members without one
+    int leftOut = 0; // parts of the deflected shape or the reactions that cannot be drawn
 };
 
 // An envelope picture: each member with its governing tension and compression.
@@ -100,6 +113,27 @@ double BarWidth(const Drawing& d, double force);
 
 // Something drawn in a strip takes its room in the scene (see Scene::Take), and the strip's reach.
 void Take(Drawing& d, size_t strip, const Box& b, int member = -1, bool faint = false);
+
+// While it lives, what is drawn for `strip` goes into the text of the strip's page, after what
+// every page shares that was written before it; without pages, into the drawing's own text.
+class StripOut {
+public:
+    StripOut(Drawing& d, size_t strip);
+    ~StripOut();
+    StripOut(const StripOut&) = delete;
+    StripOut& operator=(const StripOut&) = delete;
+
+private:
+    Drawing& d_;
+    Drawing::PageText* page_ = nullptr;
+};
+
+// Sets the page of each strip for the drawing that follows: strips first to last of each of
+// `pages`; one page writes into the drawing's own text.
+void RouteToPages(Drawing& d, const std::vector<std::pair<size_t, size_t>>& pages);
+
+// Each page's text once drawn: what it wrote and then what every page shares since.
+void FinishPages(Drawing& d);
 
 // A label waiting to be placed: its candidate places, best first, the text it draws and the
 // strip it belongs to.

@@ -59,6 +59,7 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always,
         return false;
     const Box& b = label.candidates[static_cast<size_t>(chosen)];
     Take(d, label.strip, b);
+    const StripOut out(d, label.strip);
     Label(d.labels, b, label.text);
     return true;
 }
@@ -189,6 +190,7 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
     Take(d, label.strip, {0.5 * (foot + end), Unit(end - foot), Length(end - foot) / 2, 1},
          m.member, true);
     Take(d, label.strip, b);
+    const StripOut out(d, label.strip);
     Line(d.labels, foot, end, "#707070", 1.2, " class=\"leader\"");
     Label(d.labels, b, label.text);
     return true;

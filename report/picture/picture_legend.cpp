@@ -235,6 +235,15 @@ std::vector<std::string> Notes(const Drawing& d)
                         " strips, one under another, cut at " + cuts +
                         "; the nodes at a cut are drawn in both strips");
     }
+    std::string more;
+    if (d.pages > 1)
+        more = "page " + std::to_string(d.page + 1) + " of " + std::to_string(d.pages);
+    if (d.cutNodes > 0)
+        more += std::string(more.empty() ? "a" : "; a") +
+                " member across a cut is drawn whole in one strip, its far node there as a "
+                "dashed ring";
+    if (!more.empty())
+        notes.push_back(more);
     if (d.dropped > 0)
         notes.push_back(Plural(static_cast<size_t>(d.dropped), "label", "labels") +
                         " left out for room (member and node numbers first, then the smallest "
@@ -380,7 +389,7 @@ double HeaderHeight(const Drawing& d)
     return d.header.height;
 }
 
-double LegendHeight(const Drawing& d) { return LegendGap + (EntryRows(d) + 3) * LegendRow + 12; }
+double LegendHeight(const Drawing& d) { return LegendGap + (EntryRows(d) + 4) * LegendRow + 12; }
 
 void Legend(Drawing& d, Canvas& svg)
 {

@@ -71,6 +71,7 @@ void DrawSupport(Drawing& d, size_t strip, int node)
     const Pt base = p + 0.9 * size * out;
     const double wheel = 0.13 * size;
     const Pt ground = pin ? base : base + 2 * wheel * out;
+    const StripOut written(d, strip);
     Canvas& svg = d.svg;
     svg += std::string("<g class=\"support ") +
            (pin          ? "pin"
@@ -176,12 +177,13 @@ PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const cha
     const double length = ArrowLength(Magnitude(f.fx, f.fy), largest);
     const ArrowPlace a = PlaceArrow(d, f, length);
     const Pt u = Unit(a.tip - a.tail), head = a.tip - HeadLength * u;
+    const size_t strip = static_cast<size_t>(d.nodeStrip[static_cast<size_t>(f.node)]);
+    const StripOut out(d, strip);
     d.svg += std::string("<g class=\"") + kind + "\" data-node=\"" + std::to_string(f.node) + "\">";
     Line(d.svg, a.tail, head, colour, ArrowWidth);
     Polygon(d.svg, {a.tip, head + HeadHalfWidth * Normal(u), head - HeadHalfWidth * Normal(u)},
             colour, colour, 1);
     d.svg += "</g>\n";
-    const size_t strip = static_cast<size_t>(d.nodeStrip[static_cast<size_t>(f.node)]);
     Take(d, strip, {0.5 * (a.tail + a.tip), u, length / 2, HeadHalfWidth + 1});
     Text text{ResultantText(d, f, largest),
               LabelSize,

@@ -19,6 +19,7 @@ void DrawMembers(Drawing& d)
 {
     d.svg += "<g id=\"members\" stroke-linecap=\"round\">\n";
     for (const MemberResult& m : d.r.members) {
+        const StripOut out(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]));
         const Pt p = End(d, m, 0), q = End(d, m, 1);
         const double force = d.forces.drawn[static_cast<size_t>(m.member)];
         const int sense = Sense(d, force);
@@ -73,6 +74,7 @@ void DrawOverlay(Drawing& d)
             d.leftOut++;
             continue;
         }
+        const StripOut out(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]));
         if (!d.svg.sketch)
             d.svg += "<line class=\"deflected\" data-member=\"" + std::to_string(m.member) + "\"" +
                      Attr("x1", p.x) + Attr("y1", p.y) + Attr("x2", q.x) + Attr("y2", q.y) + "/>\n";
@@ -86,7 +88,9 @@ void DrawOverlay(Drawing& d)
 void DrawNodes(Drawing& d)
 {
     d.svg += "<g id=\"nodes\">\n";
-    for (size_t s = 0; s < d.strips.size(); s++)
+    d.cutNodes = 0;
+    for (size_t s = 0; s < d.strips.size(); s++) {
+        const StripOut out(d, s);
         for (size_t n = 0; n < d.r.nodes.size(); n++) {
             if (!d.shown[s][n])
                 continue;
@@ -95,5 +99,22 @@ void DrawNodes(Drawing& d)
                    " data-node=\"" + std::to_string(n) + "\"");
             Take(d, s, {d.at[s][n], {1, 0}, NodeRadius + 1, NodeRadius + 1});
         }
+        // A member across a cut is drawn whole in the strip of its middle, out to a node that
+        // the strip does not show: a dashed ring there says that the node is drawn in the next.
+        std::vector<bool> ringed(d.r.nodes.size(), false);
+        for (const MemberResult& m : d.r.members)
+            for (const int end : {0, 1}) {
+                const size_t n = static_cast<size_t>(m.end[end]);
+                if (d.memberStrip[static_cast<size_t>(m.member)] != static_cast<int>(s) ||
+                    d.shown[s][n] || ringed[n])
+                    continue;
+                ringed[n] = true;
+                d.cutNodes++;
+                Circle(d.svg, d.at[s][n], NodeRadius, "#fff", CutColour, 2,
+                       " class=\"cut-node\" data-node=\"" + std::to_string(n) +
+                           "\" stroke-dasharray=\"4 3\"");
+                Take(d, s, {d.at[s][n], {1, 0}, NodeRadius + 1, NodeRadius + 1});
+            }
+    }
     d.svg += "</g>\n";
 }

@@ -14,6 +14,14 @@ std::string SvgOpening(const std::string& width, const std::string& height,
            XmlText(title) + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
 }
 
+std::string SvgDocument(double width, double height, const std::string& title,
+                        const std::string& body)
+{
+    return SvgOpening(Px(width / 10) + "mm", Px(height / 10) + "mm",
+                      "0 0 " + Px(width) + " " + Px(height), title) +
+           body + "</svg>\n";
+}
+
 namespace {
 
 // More than an element but a label takes, to make room for at its start.
@@ -123,6 +131,20 @@ void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const
     s += '"';
     AppendAttr(s, "stroke-width", width);
     s += "/>\n";
+}
+
+void Rect(Canvas& svg, Pt corner, Pt size, const std::string& fill)
+{
+    if (svg.sketch)
+        return;
+    std::string& s = svg.text;
+    MakeRoom(s, ElementRoom);
+    s += "<rect";
+    AppendAttr(s, "x", corner.x);
+    AppendAttr(s, "y", corner.y);
+    AppendAttr(s, "width", size.x);
+    AppendAttr(s, "height", size.y);
+    s += " fill=\"" + fill + "\"/>\n";
 }
 
 void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, double width,

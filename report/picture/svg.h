@@ -16,6 +16,11 @@ const char* const CompressionColour = "#d62d20";
 std::string SvgOpening(const std::string& width, const std::string& height,
                        const std::string& viewBox, const std::string& title);
 
+// A whole document of `body`, printed at ten user units to the millimetre: `width` by `height`
+// user units, with its white page and `title`.
+std::string SvgDocument(double width, double height, const std::string& title,
+                        const std::string& body);
+
 // A number as an attribute: at most two decimals, trailing zeros dropped. Anything of a billion
 // or more in size, or not a number, is written as 0, never as "nan" or "inf".
 std::string Px(double v);
@@ -58,6 +63,8 @@ void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const
              double width = 1.5);
 void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, double width,
             const std::string& extra = "");
+// A filled rectangle from its top left `corner`, `size` wide and high.
+void Rect(Canvas& svg, Pt corner, Pt size, const std::string& fill);
 
 // Text starting at `at`, on its baseline.
 void Words(Canvas& svg, Pt at, const std::string& text, double size, const char* colour,

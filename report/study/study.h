@@ -105,7 +105,10 @@ struct Study {
     std::vector<MovingCase> moving;
     std::vector<std::string> notes;    // the supports that must hold the truss down
     std::vector<std::string> pictures; // the files written beside the report's picture
-    bool untrusted = false;            // a case's or combination's results cannot be trusted
+    // Those pictures' files with their further pages (influence-2.svg), as the report lists them,
+    // once they are drawn; empty for `pictures` alone.
+    std::vector<std::string> pictureFiles;
+    bool untrusted = false; // a case's or combination's results cannot be trusted
 };
 
 // Checks the path and the members asked for against the model (bad usage when they are not

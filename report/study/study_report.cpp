@@ -654,7 +654,8 @@ void WriteStudyText(Document& doc, const Study& study, const NumberStyle& style)
     }
     if (!study.pictures.empty()) {
         std::string line = "Pictures:";
-        for (const std::string& file : study.pictures)
+        for (const std::string& file :
+             study.pictureFiles.empty() ? study.pictures : study.pictureFiles)
             line += ' ' + CleanText(file);
         doc.Blank();
         doc.Text(std::move(line));
