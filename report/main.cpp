@@ -81,6 +81,7 @@ int main(int argc, char** argv)
     if (!options.json)
         report = DocumentText(document);
     WritePictures(drawn);
+    WriteSizedFiles(options, results, design);
     if (!options.html.empty()) {
         PicturePages pages;
         for (const Drawn& d : drawn) {

@@ -256,8 +256,13 @@ void SizeDesign(const Options& options, const Results& results, const Study& stu
     over = chosen(all);
     for (size_t m = 0; m < report.truss.members.size(); m++)
         report.truss.members[m].EA = s.EA[m];
+}
+
+void WriteSizedFiles(const Options& options, const Results& results, const DesignReport& report)
+{
     if (options.sized.empty())
         return;
+    const design::Sizing& s = report.sizing;
     std::error_code error;
     fs::create_directories(options.sized, error);
     if (error)

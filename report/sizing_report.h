@@ -30,6 +30,10 @@ void SizeDesign(const Options& options, const Results& results, const Study& stu
                 DesignReport& report, std::vector<design::Loading>& over,
                 std::vector<design::Loading>& all);
 
+// --sized DIR: the sized members.txt and design.txt, each through a temporary name and a
+// rename; written only once every other file of the run has been checked and written.
+void WriteSizedFiles(const Options& options, const Results& results, const DesignReport& report);
+
 void WriteSizingText(Document& doc, const DesignReport& report, const NumberStyle& style);
 // The key "sizing", with a comma after it.
 void WriteSizingJson(Json& json, const DesignReport& report);

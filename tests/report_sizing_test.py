@@ -257,11 +257,16 @@ class BadInput(unittest.TestCase):
                 (GROUPS, ("--size", "bad.txt"), 1, "bad.txt: line 2: section: A is missing"),
                 (GROUPS + "size 9-12 more\n", ("--size", chs), 1, "member 9 is not in the truss"),
                 (GROUPS, ("--size", chs, "--sized", "."), 2, "is the input folder"),
+                # Refused only once the pictures are named, after the sizing: --sized writes
+                # nothing either.
+                (GROUPS, ("--size", chs, "--sized", "out", "--case", "snow=snow.svg"), 2,
+                 "which the report reads"),
                 (GROUPS, (), 2, "size records need a catalogue"),
                 (GROUPS, ("--size", chs, "--influence", "0-2", "--train", "10@0"), 2,
                  "--size: the moving loads' ranges are not solved again")):
             with Folder(MEMBERS, [2e5] * 9, design) as f:
                 f.write("bad.txt", "units N,mm\nsection X D=100 t=5 I=1 material=S355\n")
+                f.write("snow.svg", "-1\n")
                 before = sorted(os.listdir(f.path))
                 run = f.report(*args)
                 self.assertEqual(run.returncode, status, (args, run.stderr))
