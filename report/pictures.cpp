@@ -153,7 +153,7 @@ std::vector<Drawn> DrawPictures(const Options& options, const Results& results,
     }
     for (const CriticalLoad& c : stability)
         drawn.push_back({PictureFile(options, "stability-" + c.name),
-                         {StabilitySvg(results, c, options.style)},
+                         {StabilitySvg(results, c, options.style, options.page)},
                          ""});
     if (design.asked)
         drawn.push_back({design.picture, {DesignSvg(design, options.folder)}, ""});

@@ -140,20 +140,22 @@ void StabilityJson(Json& json, const std::vector<CriticalLoad>& loads)
     out << (loads.empty() ? "},\n" : "\n  },\n");
 }
 
-std::string StabilitySvg(const Results& results, const CriticalLoad& c, const NumberStyle& style)
+std::string StabilitySvg(const Results& results, const CriticalLoad& c, const NumberStyle& style,
+                         const Page& page)
 {
     const Model model = Normalised(results);
-    // The truss at most 1480 units wide and 1400 high, the mode's reach around it, and the
-    // page at least as wide as the heading needs.
-    const double margin = 60;
+    // The truss with the mode's reach around it (a tenth of its smaller dimension each side)
+    // within the page's text area, ten units to the millimetre, below the heading.
+    const double margin = 60, top = 176;
     const double spanX = model.x1 - model.x0, spanY = model.y1 - model.y0;
+    const double around = 0.2 * SmallerDimension(model);
+    const double roomX = 10 * page.width - 2 * margin, roomY = 10 * page.height - top - margin;
     const double scale = std::max(spanX, spanY) > 0
-                             ? std::min(spanX > 0 ? 1480 / spanX : 1400 / spanY,
-                                        spanY > 0 ? 1400 / spanY : 1480 / spanX)
+                             ? std::min(roomX / (spanX + around), roomY / (spanY + around))
                              : 1;
     const double reach = 0.1 * SmallerDimension(model) * scale;
-    const double width = std::max(1300.0, spanX * scale + 2 * (margin + reach));
-    const double left = (width - spanX * scale) / 2, top = 150;
+    const double width = 10 * page.width;
+    const double left = (width - spanX * scale) / 2;
     const double height = top + spanY * scale + 2 * reach + margin;
     const auto at = [&](size_t n, double ux, double uy) {
         return Pt{left + (model.at[n].x - model.x0) * scale + ux,
@@ -169,15 +171,16 @@ std::string StabilitySvg(const Results& results, const CriticalLoad& c, const Nu
         return mode.empty() ? at(n, 0, 0) : at(n, k * mode[2 * n], k * mode[2 * n + 1]);
     };
     Canvas svg;
-    Words(svg, {24, 42},
-          FolderPath(results.folder) + ": buckling of the truss as a whole, " + c.what, 28, "#000",
-          true);
-    Words(svg, {24, 76}, "alpha_cr = " + Alpha(c, style), 20, MechanismColour, true);
-    Words(svg, {24, 100}, ModeText(c, style), 16, MechanismColour);
-    Words(svg, {24, 122},
+    Words(svg, {24, 42}, FolderPath(results.folder) + ": buckling of the truss as a whole", 28,
+          "#000", true);
+    Words(svg, {24, 72}, c.what, 20, "#000");
+    Words(svg, {24, 100}, "alpha_cr = " + Alpha(c, style), 20, MechanismColour, true);
+    // No text below 5 pt (17.6 units) on the page.
+    Words(svg, {24, 126}, ModeText(c, style), 18, MechanismColour);
+    Words(svg, {24, 150},
           "the undeflected truss (grey) on its supports and the buckling mode (dashed), its "
           "largest motion at 10% of the truss's smaller dimension; the most-moving nodes filled",
-          14, "#000");
+          18, "#000");
     for (const MemberResult& m : results.members) {
         const size_t a = static_cast<size_t>(m.end[0]), b = static_cast<size_t>(m.end[1]);
         Line(svg, at(a, 0, 0), at(b, 0, 0), "#606060", 3, " class=\"member\"");

@@ -5,6 +5,7 @@
 #include "document.h"
 #include "json.h"
 #include "numbers_for_people.h"
+#include "page.h"
 #include "results.h"
 #include "stability.h"
 
@@ -55,4 +56,5 @@ void StabilityJson(Json& json, const std::vector<CriticalLoad>& loads);
 
 // The picture of a loading's buckling mode: the undeflected truss of `results`, and the mode
 // dashed over it with its largest motion at 10% of the truss's smaller dimension.
-std::string StabilitySvg(const Results& results, const CriticalLoad& c, const NumberStyle& style);
+std::string StabilitySvg(const Results& results, const CriticalLoad& c, const NumberStyle& style,
+                         const Page& page);
