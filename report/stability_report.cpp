@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +23,17 @@ std::string Alpha(const CriticalLoad& c, const NumberStyle& style)
     if (std::isnan(a))
         return "not found";
     return std::isinf(a) ? "infinite" : Readable(a, 0, style.digits);
+}
+
+// A value just below `limit` with as many more digits as it takes not to read as the limit
+// itself: "9.9999999999999982", not "10", is below 10.
+std::string BelowLimit(double value, double limit, const NumberStyle& style)
+{
+    std::string text = Readable(value, 0, style.digits);
+    for (int digits = style.digits + 1;
+         digits <= 17 && !(std::strtod(text.c_str(), nullptr) < limit); digits++)
+        text = Readable(value, 0, digits);
+    return text;
 }
 
 std::string NodeMotion(const CriticalLoad& c, int node, const NumberStyle& style)
@@ -80,7 +92,7 @@ std::string StabilityWarning(const CriticalLoad& c, const NumberStyle& style)
         return c.what + ": " + alpha +
                " is at most 1: the truss as a whole is unstable under these loads";
     if (c.stability.alpha < FirstOrderEnough)
-        return c.what + ": " + alpha +
+        return c.what + ": alpha_cr = " + BelowLimit(c.stability.alpha, FirstOrderEnough, style) +
                " is below 10: second-order effects are not negligible, and a first-order "
                "analysis is not enough";
     return "";

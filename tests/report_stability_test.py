@@ -235,6 +235,17 @@ class Warnings(unittest.TestCase):
             status, s = alpha_of(column(250, 4, load))
             self.assertEqual(s["warning"] is None, warning is None)
 
+    def test_a_value_below_10_never_reads_as_10(self):
+        # alpha_cr = 1000 / P a hair below 10: the warning that it is below 10 shows the digits
+        # that make it so, where four would read "10"; 10 itself is not warned of.
+        status, s = alpha_of(column(250, 4, math.nextafter(100, 200)))
+        self.assertLess(s["alpha_cr"], 10)
+        shown = s["warning"].split("alpha_cr = ")[1].split(" ")[0]
+        self.assertLess(float(shown), 10, s["warning"])
+        status, s = alpha_of(column(250, 4, 100))
+        self.assertEqual(s["alpha_cr"], 10)
+        self.assertIsNone(s["warning"])
+
     def test_no_compression_is_infinite(self):
         done, _ = run(column(250, 4, -50), "--json")  # the load pulls the column up
         s = json.loads(done.stdout)["stability"]["loads"]
