@@ -26,10 +26,11 @@ std::string ShortExponent(const std::string& printed)
 
 std::string Readable(double value, double largest, int digits)
 {
+    // In words, so that neither the text nor a picture nor the HTML document spells nan or inf.
     if (std::isnan(value))
-        return "nan";
+        return "not a number";
     if (std::isinf(value))
-        return value > 0 ? "inf" : "-inf";
+        return value > 0 ? "too large" : "too large (negative)";
     if (value == 0 || std::fabs(value) <= RoundingNoise * largest)
         return "0";
     // The exponent after rounding to the digits kept: 9.9996 to 4 digits is 10.00, exponent 1.

@@ -27,7 +27,8 @@ constexpr double RoundingNoise = 1e-9;
 // The value with `digits` significant digits, in plain decimal (45000, -5.031, 0.001964), in
 // exponent form (1.3e-15, 2.5e8) only outside 1e-4 <= |v| < 1e7; trailing zeros are dropped.
 // "0" when |value| <= RoundingNoise * largest; pass largest 0 for a value that is never noise.
-// "nan", "inf" or "-inf" when it is not a number.
+// "not a number", "too large" or "too large (negative)" when it is not finite: no text the report
+// writes for a person spells nan or inf.
 std::string Readable(double value, double largest, int digits);
 
 // A force as a magnitude marked T (tension) or C (compression): "5.4 T", "6.037 C", or "0" when it

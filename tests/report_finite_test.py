@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """No picture planetruss-report writes holds nan or inf, whatever its input: the fuzz corpus
 and trusses that are not sound (a stray node, a mechanism, loads that overflow when combined)
-run through every picture, the force pictures of the cases and combinations, the envelope and
-the influence lines.
+run through every picture, the force pictures of the cases and combinations, the envelope, the
+influence lines, the buckling modes and the member design, and through the HTML document that
+shows them all.
 
 Usage: report_finite_test.py PLANETRUSS_REPORT CORPUS_DIR EXAMPLES_DIR
 """
@@ -18,6 +19,10 @@ from truss_inputs import INPUTS, SWAY, TRIANGLE
 # A number as an SVG or its texts could spell one that is not finite: nan, -nan, inf, -inf,
 # Infinity, NaN; a word such as "infinite" or a folder named nan1 is not one.
 NON_FINITE = re.compile(r"(?<![A-Za-z0-9_])[-+]?(nan|inf|infinity)(?![A-Za-z0-9_])", re.I)
+
+# planetruss's own warning names what it writes into MemberTensions.txt, which the file spells
+# so ("the tension of member 0 is -nan"); the report passes it on as it is.
+QUOTED = re.compile(r"MemberTensions\.txt: the tension of member \d+ is [-+]?(nan|inf)\b")
 
 failures = []
 
@@ -58,12 +63,31 @@ def node_count(files):
         return 0
 
 
-def studies(nodes):
+def member_count(files):
+    try:
+        return int(files.get("members.txt", b"").split()[0]) + 1
+    except (IndexError, ValueError):
+        return 0
+
+
+# Every member in one steel section, for the design picture of any truss.
+DESIGN = """code EC3
+material S E=2.1e8 fy=355e3 density=78.5
+section S A=4e-3 I=1.3e-5 material=S curve=a
+members 0-%d S
+"""
+
+
+def studies(nodes, members):
     """Option sets that draw every picture: cases, a combination that overflows, the envelope,
-    the influence lines along every node and a train; then the same without the path, for
-    inputs whose node numbers the path does not fit."""
+    the buckling modes, the member design and the HTML document, the influence lines along
+    every node and a train; then the same without the path, for inputs whose node numbers the
+    path does not fit."""
     cases = ["--case", "a=loads.txt", "--case", "big=big.txt",
-             "--combination", "C=1e300*a+1e300*big", "--combination", "D=a-big"]
+             "--combination", "C=1e300*a+1e300*big", "--combination", "D=a-big",
+             "--stability", "--html", "study.html"]
+    if 1 <= members <= 200:
+        cases += ["--design", "design.txt"]
     if nodes >= 2:
         path = "0-%d" % min(nodes - 1, 99)
         yield cases + ["--influence", path, "--train", "1@0,2@1"]
@@ -77,23 +101,25 @@ def run_all(report, name, files):
         for n, text in files.items():
             with open(os.path.join(folder, n), "wb") as f:
                 f.write(text)
-        nodes = node_count(files)
+        nodes, members = node_count(files), member_count(files)
         last = max(nodes - 1, 0)
+        with open(os.path.join(folder, "design.txt"), "w") as f:
+            f.write(DESIGN % (members - 1))
         with open(os.path.join(folder, "big.txt"), "w") as f:
             f.write("%d 1 1e308\n%d 0 -1e308\n-1\n" % (last, last))
         drawn = 0
-        for options in studies(nodes):
-            for svg in [s for s in os.listdir(folder) if s.endswith(".svg")]:
+        for options in studies(nodes, members):
+            for svg in [s for s in os.listdir(folder) if s.endswith((".svg", ".html"))]:
                 os.remove(os.path.join(folder, svg))
             run = subprocess.run([report, "--magnify", "1e300"] + options + ["."], cwd=folder,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
-            check(run.returncode in (0, 1, 2, 3), "%s %s: exit %d" % (name, options,
-                                                                       run.returncode))
-            for svg in sorted(s for s in os.listdir(folder) if s.endswith(".svg")):
+            check(run.returncode in (0, 1, 2, 3, 4), "%s %s: exit %d" % (name, options,
+                                                                          run.returncode))
+            for svg in sorted(s for s in os.listdir(folder) if s.endswith((".svg", ".html"))):
                 with open(os.path.join(folder, svg), encoding="utf-8") as f:
                     text = f.read()
                 drawn += 1
-                found = NON_FINITE.search(text)
+                found = NON_FINITE.search(QUOTED.sub("", text))
                 check(found is None, "%s %s: %s holds %r: ...%s..." % (
                     name, " ".join(options), svg, found and found.group(0),
                     found and text[max(found.start() - 80, 0):found.end() + 20]))

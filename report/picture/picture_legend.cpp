@@ -79,11 +79,11 @@ std::string LargestForces(const Drawing& d)
     const std::string force = units.given ? " " + units.force : "";
     std::string line = tension == nullptr
                            ? "no tension"
-                           : "largest tension " + DrawnNumber(tension->value, 0, digits) + force +
+                           : "largest tension " + Readable(tension->value, 0, digits) + force +
                                  " (member " + std::to_string(tension->member) + ")";
     line += compression == nullptr
                 ? ", no compression"
-                : ", largest compression " + DrawnNumber(-compression->value, 0, digits) + force +
+                : ", largest compression " + Readable(-compression->value, 0, digits) + force +
                       " (member " + std::to_string(compression->member) + ")";
     return line;
 }
@@ -103,7 +103,7 @@ std::string LargestDisplacement(const Drawing& d)
     if (moved == nullptr)
         return "";
     const Units& units = d.style.units;
-    return ", largest displacement " + DrawnNumber(most, 0, d.style.digits) +
+    return ", largest displacement " + Readable(most, 0, d.style.digits) +
            (units.given ? " " + units.length : "") + " (node " + std::to_string(moved->node) + ")";
 }
 
@@ -157,7 +157,7 @@ std::string MotionWords(const Drawing& d)
         return "the mechanism's motion (dashed), its largest at about 10% of the truss's depth";
     // The mode is scaled to a largest motion of 1, so the factor is the largest motion drawn.
     const Units& units = d.style.units;
-    const std::string size = DrawnNumber(k, 0, 6);
+    const std::string size = Readable(k, 0, 6);
     return "the mechanism's motion (dashed), its largest drawn " + size +
            (units.given ? " " + units.length : "") + " long (--magnify " + size + ")";
 }
@@ -193,7 +193,7 @@ void ResultEntries(const Drawing& d, const std::string& force, std::vector<Entry
         const double k = d.picture.magnification;
         entries.push_back({Swatch::Overlay,
                            d.r.finite && k > 0 ? "deflected shape (dashed), displacements \u00d7 " +
-                                                     DrawnNumber(k, 0, 6)
+                                                     Readable(k, 0, 6)
                                                : "no deflected shape drawn",
                            true});
     }

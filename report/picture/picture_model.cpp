@@ -184,19 +184,10 @@ std::vector<double> Cuts(const Results& r, const Model& m, int count)
     return cuts;
 }
 
-std::string DrawnNumber(double value, double largest, int digits)
-{
-    if (std::isnan(value))
-        return "not a number";
-    if (std::isinf(value))
-        return value > 0 ? "too large" : "too large (negative)";
-    return Readable(value, largest, digits);
-}
-
 std::string DrawnForce(double force, double largest, int digits)
 {
     return std::isfinite(force) ? ForceText(force, largest, digits)
-                                : DrawnNumber(force, largest, digits);
+                                : Readable(force, largest, digits);
 }
 
 double Median(std::vector<double> values)

@@ -73,12 +73,8 @@ double Magnitude(double x, double y);
 // widths.
 std::vector<double> Cuts(const Results& r, const Model& m, int count);
 
-// A number as a picture writes it: as the report does (Readable), but "too large" for an
-// infinity and "not a number" for NaN, so that no picture spells either.
-std::string DrawnNumber(double value, double largest, int digits);
-
 // A force as a label gives it: its magnitude with T or C, or 0 (ForceText), spelled as
-// DrawnNumber spells what is not finite.
+// Readable spells what is not finite.
 std::string DrawnForce(double force, double largest, int digits);
 
 // The middle value (the upper of the two middle ones for an even count); 0 for none.

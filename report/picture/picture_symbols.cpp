@@ -98,9 +98,8 @@ std::string ResultantText(const Drawing& d, const Resultant& f, double largest)
 {
     const int digits = d.style.digits;
     if (f.fx != 0 && f.fy != 0)
-        return "(" + DrawnNumber(f.fx, largest, digits) + ", " +
-               DrawnNumber(f.fy, largest, digits) + ")";
-    return DrawnNumber(Magnitude(f.fx, f.fy), largest, digits);
+        return "(" + Readable(f.fx, largest, digits) + ", " + Readable(f.fy, largest, digits) + ")";
+    return Readable(Magnitude(f.fx, f.fy), largest, digits);
 }
 
 // An arrow's length grows with the logarithm of its force, from the shortest at ArrowDecades
