@@ -389,14 +389,14 @@ class Moving(unittest.TestCase):
         with Folder(CANTILEVER) as f:
             for load0, gap, load1, gap2 in trains:
                 axles = [(Fraction(load0), Fraction(0)), (Fraction(140), Fraction(str(gap)))]
-                spec = "60@0,140@%s" % gap if load0 == 60 else "%d@0,140@%s" % (load0, gap)
+                train = "60@0,140@%s" % gap if load0 == 60 else "%d@0,140@%s" % (load0, gap)
                 if gap2:
                     axles.append((Fraction(load1), Fraction(str(gap2))))
-                    spec += ",%d@%s" % (load1, gap2)
+                    train += ",%d@%s" % (load1, gap2)
                 else:
                     axles.append((Fraction(load1), Fraction(str(gap)) * 2))
-                    spec += ",%d@%r" % (load1, gap * 2)
-                doc = f.json("--influence", "0-3", "--train", "lorry=" + spec)
+                    train += ",%d@%r" % (load1, gap * 2)
+                doc = f.json("--influence", "0-3", "--train", "lorry=" + train)
                 positions = [Fraction(p) for p in doc["influence"]["positions"]]
                 for member in doc["moving"]["lorry"]["members"]:
                     line = [Fraction(v) for v in
@@ -411,7 +411,7 @@ class Moving(unittest.TestCase):
                     for key, worst in (("max", max(values)), ("min", min(values))):
                         self.assertAlmostEqual(member[key], float(worst),
                                                delta=1e-9 * max(1, abs(worst)),
-                                               msg=(spec, member))
+                                               msg=(train, member))
                     sweep = [sum(float(p) * float(line_at(positions, line, lead / 50 - float(o)))
                                  for p, o in axles) for lead in range(0, 1200)]
                     self.assertGreaterEqual(member["max"], max(sweep) - 1e-9)
