@@ -13,12 +13,11 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 from fractions import Fraction
 
-from truss_inputs import SWAY, TRIANGLE
+from truss_inputs import SWAY, TRIANGLE, Scratch
 
 INPUTS = ("members.txt", "nodes.txt", "loads.txt", "supports.txt")
 PLANETRUSS = REPORT = EXAMPLES = None
@@ -34,12 +33,12 @@ def bits(value):
     return struct.pack("<d", value)
 
 
-class Folder:
+class Folder(Scratch):
     """A scratch copy of an example, with extra files."""
 
     def __init__(self, example, extra=None):
         """`example` is an example's name or the four files themselves."""
-        self.path = tempfile.mkdtemp(prefix="planetruss-cases-test-")
+        super().__init__("planetruss-cases-test-")
         for name in INPUTS:
             if isinstance(example, dict):
                 self.write(name, example[name])
@@ -47,19 +46,6 @@ class Folder:
                 shutil.copy(os.path.join(EXAMPLES, example, name), self.path)
         for name, text in (extra or {}).items():
             self.write(name, text)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.path)
-
-    def file(self, name):
-        return os.path.join(self.path, name)
-
-    def write(self, name, text):
-        with open(self.file(name), "w") as out:
-            out.write(text)
 
     def report(self, *args):
         return subprocess.run([REPORT, *args], cwd=self.path, capture_output=True, text=True,

@@ -12,11 +12,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-from truss_inputs import INPUTS, SWAY, TRIANGLE
+from truss_inputs import INPUTS, SWAY, TRIANGLE, Scratch
 
 # The triangle (kN, m): bottom chord 0 of 4 in tension (10/3), rafters 1 and 2 of √13 in
 # compression (√13·5/3). The chord is a section T of E·A = 1000, the rafters a section C of
@@ -34,23 +33,13 @@ members 1-2 C k=0.8 Lout=2
 SVG = "{http://www.w3.org/2000/svg}"
 
 
-class Folder:
+class Folder(Scratch):
     """A scratch folder with the four inputs and any other files."""
 
     def __init__(self, inputs, extra=None):
-        self.path = tempfile.mkdtemp(prefix="planetruss-design-test-")
+        super().__init__("planetruss-design-test-")
         for name, text in dict(inputs, **(extra or {})).items():
-            with open(os.path.join(self.path, name), "w") as out:
-                out.write(text)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.path)
-
-    def file(self, name):
-        return os.path.join(self.path, name)
+            self.write(name, text)
 
     def report(self, *args):
         return subprocess.run([REPORT, *args], cwd=self.path, capture_output=True, text=True,

@@ -19,7 +19,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-from truss_inputs import INPUTS, SWAY, TRIANGLE
+from truss_inputs import INPUTS, SWAY, TRIANGLE, Scratch
 
 PLANETRUSS = REPORT = EXAMPLES = None
 CHROMIUM = shutil.which("chromium")
@@ -33,34 +33,20 @@ BRIDGE_STUDY = ("--units", "kN,m", "--case", "dead=dead.txt", "--case", "vehicle
 SVG = "{http://www.w3.org/2000/svg}"
 
 
-class Folder:
+class Folder(Scratch):
     """A scratch folder with a truss: an example's name or the four files themselves."""
 
     def __init__(self, example, planetruss=True, prefix="planetruss-html-test-"):
-        self.path = tempfile.mkdtemp(prefix=prefix)
+        super().__init__(prefix)
         if isinstance(example, dict):
             for name, text in example.items():
-                with open(self.file(name), "w") as out:
-                    out.write(text)
+                self.write(name, text)
         else:
             for name in os.listdir(os.path.join(EXAMPLES, example)):
                 if name.endswith(".txt") and not name.startswith("expected"):
                     shutil.copy(os.path.join(EXAMPLES, example, name), self.path)
         if planetruss:
             subprocess.run([PLANETRUSS], cwd=self.path, check=True, capture_output=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.path)
-
-    def file(self, name):
-        return os.path.join(self.path, name)
-
-    def write_file(self, name, text):
-        with open(self.file(name), "w") as out:
-            out.write(text)
 
     def report(self, *args, cwd=None):
         return subprocess.run([REPORT, *args], cwd=cwd or self.path, capture_output=True,
@@ -242,7 +228,7 @@ class Contents(unittest.TestCase):
 
     def test_notes_stand_out(self):
         with Folder("road-bridge") as f:
-            f.write_file("held.txt", "0 1 -10\n8 1 -5\n4 1 -20\n-1\n")
+            f.write("held.txt", "0 1 -10\n8 1 -5\n4 1 -20\n-1\n")
             notes = Reader(f.document("--case", "held=held.txt", "--case", "dead=dead.txt",
                                       "--combination", "UP=1*held-2*dead")[1]).notes()
             self.assertEqual(len(notes), 2, notes)
@@ -256,7 +242,7 @@ class Contents(unittest.TestCase):
 
     def test_markup_in_names_is_text(self):
         with Folder(TRIANGLE, prefix="a&b<i>\"c\" ") as f:
-            f.write_file("<wind>.txt", "2 0 1\n-1\n")
+            f.write("<wind>.txt", "2 0 1\n-1\n")
             text, document = f.document("--case", "wind=<wind>.txt")
         read = Reader(document)
         self.assertEqual(words(read.lines()), text.split())

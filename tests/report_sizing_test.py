@@ -15,6 +15,8 @@ import sys
 import tempfile
 import unittest
 
+from truss_inputs import Scratch
+
 PLANETRUSS = REPORT = CATALOGUES = None
 
 # The roof of the README, in kN and m, under 200 kN at each upper node: 9 members on 6 nodes
@@ -66,27 +68,14 @@ def ec3_utilisation(section, force, length):
     return -force / (chi * a * fy)
 
 
-class Folder:
+class Folder(Scratch):
     def __init__(self, members, ea, design):
-        self.path = tempfile.mkdtemp(prefix="planetruss-sizing-test-")
+        super().__init__("planetruss-sizing-test-")
         self.write("nodes.txt", NODES)
         self.write("loads.txt", LOADS)
         self.write("supports.txt", SUPPORTS)
         self.write("members.txt", members_text(members, ea))
         self.write("design.txt", design)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.path)
-
-    def file(self, name):
-        return os.path.join(self.path, name)
-
-    def write(self, name, text):
-        with open(self.file(name), "w") as out:
-            out.write(text)
 
     def report(self, *args):
         return subprocess.run([REPORT, *UNITS, "--design", "design.txt", *args], cwd=self.path,

@@ -1,4 +1,8 @@
-"""Small trusses as the four input files, shared by the Python checks."""
+"""Small trusses as the four input files, and the scratch folder they are run in, shared by the
+Python checks."""
+import os
+import shutil
+import tempfile
 
 INPUTS = ("members.txt", "nodes.txt", "loads.txt", "supports.txt")
 
@@ -17,3 +21,23 @@ SWAY = {
     "loads.txt": "2 0 1\n-1\n",
     "supports.txt": "0 0\n0 1\n1 1\n-1\n",
 }
+
+
+class Scratch:
+    """A scratch folder, removed when its with block ends; its files by name, written as text."""
+
+    def __init__(self, prefix):
+        self.path = tempfile.mkdtemp(prefix=prefix)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.path)
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def write(self, name, text):
+        with open(self.file(name), "w") as out:
+            out.write(text)
