@@ -130,8 +130,12 @@ void PlaceMembers(Drawing& d)
 // The plan's cuts and the widest strip between them, and the scale it draws at.
 double PlanScale(Drawing& d, double& widest, double median, double legend)
 {
-    if (d.cuts.size() != static_cast<size_t>(d.plan.strips) + 1)
-        d.cuts = Cuts(d.r, d.model, d.plan.strips); // laid out again and again for one plan
+    const size_t strips = static_cast<size_t>(d.plan.strips);
+    if (d.planCuts.size() <= strips)
+        d.planCuts.resize(strips + 1);
+    if (d.planCuts[strips].empty())
+        d.planCuts[strips] = Cuts(d.model, d.plan.strips); // each plan is laid out again and again
+    d.cuts = d.planCuts[strips];
     widest = 0;
     for (size_t i = 0; i + 1 < d.cuts.size(); i++)
         widest = std::max(widest, d.cuts[i + 1] - d.cuts[i]);

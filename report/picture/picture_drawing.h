@@ -61,6 +61,7 @@ struct Drawing {
     } mutable header; // the header's height at the plan's width, once found
     double scale = 1, height = 0, supportSize = SupportSmallest, legendTop = 0;
     std::vector<double> cuts; // where the strips of the plan begin and end, in the model
+    std::vector<std::vector<double>> planCuts; // the cuts of each strip count, once found
     std::vector<Strip> strips;
     std::vector<double> raise;            // per strip: how far it is drawn above its band
     std::vector<Pt> reach;                // per strip: the top and bottom (x, y) of what it draws

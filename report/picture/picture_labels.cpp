@@ -85,14 +85,14 @@ double WidestGap(const Drawing& d, size_t strip, int node)
 {
     const Pt p = d.at[strip][static_cast<size_t>(node)];
     std::vector<double> angles;
-    for (const MemberResult& m : d.r.members)
-        for (int e = 0; e <= 1; e++)
-            if (m.end[e] == node &&
-                d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip)) {
-                const Pt t = End(d, m, 1 - e) - p;
-                if (Length(t) > 0)
-                    angles.push_back(std::atan2(t.y, t.x));
-            }
+    for (const Model::End& e : d.model.ends[static_cast<size_t>(node)]) {
+        const MemberResult& m = d.r.members[static_cast<size_t>(e.member)];
+        if (d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip)) {
+            const Pt t = End(d, m, 1 - e.end) - p;
+            if (Length(t) > 0)
+                angles.push_back(std::atan2(t.y, t.x));
+        }
+    }
     const Pt support = d.supportOut[static_cast<size_t>(node)];
     if (Length(support) > 0)
         angles.push_back(std::atan2(support.y, support.x));

@@ -22,6 +22,22 @@ Model Normalised(const Results& r)
         m.y0 = i == 0 ? p.y : std::min(m.y0, p.y);
         m.y1 = i == 0 ? p.y : std::max(m.y1, p.y);
     }
+    m.ends.assign(r.nodes.size(), {});
+    for (const MemberResult& mr : r.members)
+        for (const int e : {0, 1})
+            m.ends[static_cast<size_t>(mr.end[e])].push_back({mr.member, e});
+    m.cutXs.clear();
+    for (const Pt p : m.at)
+        m.cutXs.push_back(p.x);
+    std::sort(m.cutXs.begin(), m.cutXs.end());
+    m.cutXs.erase(std::unique(m.cutXs.begin(), m.cutXs.end()), m.cutXs.end());
+    m.crossing.assign(m.cutXs.size(), 0);
+    for (size_t k = 0; k < m.cutXs.size(); k++)
+        for (const MemberResult& mr : r.members) {
+            const double a = m.at[static_cast<size_t>(mr.end[0])].x;
+            const double b = m.at[static_cast<size_t>(mr.end[1])].x;
+            m.crossing[k] += std::min(a, b) < m.cutXs[k] && m.cutXs[k] < std::max(a, b);
+        }
     return m;
 }
 
@@ -148,21 +164,10 @@ double Magnitude(double x, double y)
     return scale > 0 ? scale * std::hypot(x / scale, y / scale) : 0;
 }
 
-std::vector<double> Cuts(const Results& r, const Model& m, int count)
+std::vector<double> Cuts(const Model& m, int count)
 {
-    std::vector<double> xs;
-    for (const Pt p : m.at)
-        xs.push_back(p.x);
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    // How many members cross each node's x: counted once for every cut of every plan.
-    std::vector<int> crossing(xs.size(), 0);
-    for (size_t k = 0; k < xs.size(); k++)
-        for (const MemberResult& mr : r.members) {
-            const double a = m.at[static_cast<size_t>(mr.end[0])].x;
-            const double b = m.at[static_cast<size_t>(mr.end[1])].x;
-            crossing[k] += std::min(a, b) < xs[k] && xs[k] < std::max(a, b);
-        }
+    const std::vector<double>& xs = m.cutXs;
+    const std::vector<int>& crossing = m.crossing;
     std::vector<double> cuts{m.x0};
     const double width = m.x1 - m.x0;
     for (int i = 1; i < count; i++) {

@@ -18,9 +18,19 @@ struct Model {
     double unit = 1;    // the largest |coordinate|; 1 when every coordinate is 0
     std::vector<Pt> at; // node positions / unit, y up
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    // One end of a member: the member, and which of its two ends it is.
+    struct End {
+        int member, end;
+    };
+    std::vector<std::vector<End>> ends; // per node: the member ends there, in member order
+    // Where a long truss may be cut: the nodes' distinct x, in order, and how many members
+    // cross each.
+    std::vector<double> cutXs;
+    std::vector<int> crossing;
 };
 
-// The results' geometry as a Model, its extent included.
+// The results' geometry as a Model, its extent, its nodes' member ends and the members crossing
+// each node's x included.
 Model Normalised(const Results& r);
 
 // The truss's smaller overall dimension, in units of Model::unit: its depth, for a girder; a
@@ -71,7 +81,7 @@ double Magnitude(double x, double y);
 
 // The cuts of a truss drawn in `count` strips: at nodes, where fewest members cross, near equal
 // widths.
-std::vector<double> Cuts(const Results& r, const Model& m, int count);
+std::vector<double> Cuts(const Model& m, int count);
 
 // A force as a label gives it: its magnitude with T or C, or 0 (ForceText), spelled as
 // Readable spells what is not finite.

@@ -13,14 +13,15 @@ Meeting MeetingAt(const Drawing& d, size_t strip, int node)
 {
     const Pt p = d.at[strip][static_cast<size_t>(node)];
     Meeting meeting;
-    for (const MemberResult& m : d.r.members)
-        for (int e = 0; e <= 1; e++)
-            if (m.end[e] == node && m.end[1 - e] != node &&
-                d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip) &&
-                Length(End(d, m, 1 - e) - p) > 0) {
-                meeting.members.push_back(m.member);
-                meeting.directions.push_back(Unit(End(d, m, 1 - e) - p));
-            }
+    for (const Model::End& e : d.model.ends[static_cast<size_t>(node)]) {
+        const MemberResult& m = d.r.members[static_cast<size_t>(e.member)];
+        if (m.end[1 - e.end] != node &&
+            d.memberStrip[static_cast<size_t>(m.member)] == static_cast<int>(strip) &&
+            Length(End(d, m, 1 - e.end) - p) > 0) {
+            meeting.members.push_back(m.member);
+            meeting.directions.push_back(Unit(End(d, m, 1 - e.end) - p));
+        }
+    }
     return meeting;
 }
 

@@ -15,6 +15,39 @@ bool Moves(const Results& r, int node)
 
 } // namespace
 
+namespace {
+
+// A member's bar as it is written: a compression member's as a hollow bar, an envelope member's
+// that also reverses with a dashed line of the other colour along it.
+void WriteBar(Drawing& d, const MemberResult& m, Pt p, Pt q, int sense, double width)
+{
+    const char* kind = sense == 1      ? "tension"
+                       : sense == -1   ? "compression"
+                       : sense == 0    ? "zero"
+                       : d.r.mechanism ? "mechanism"
+                                       : "unknown";
+    const char* colour = sense == 1                    ? TensionColour
+                         : sense == -1                 ? CompressionColour
+                         : sense == 2 && d.r.mechanism ? "#606060"
+                                                       : ZeroColour;
+    const std::string attributes =
+        std::string(" class=\"") + kind + "\" data-member=\"" + std::to_string(m.member) + "\"";
+    if (sense == -1) {
+        d.svg += "<g" + attributes + ">";
+        Line(d.svg, p, q, colour, width + 2);
+        Line(d.svg, p, q, "#fff", 0.4 * width);
+        d.svg += "</g>\n";
+    } else {
+        Line(d.svg, p, q, colour, width, attributes);
+    }
+    if (d.forces.reverses[static_cast<size_t>(m.member)])
+        Line(d.svg, p, q, sense == 1 ? CompressionColour : TensionColour, 0.45 * width + 1,
+             " class=\"reverses\" data-member=\"" + std::to_string(m.member) +
+                 "\" stroke-dasharray=\"10 10\" stroke-linecap=\"butt\"");
+}
+
+} // namespace
+
 void DrawMembers(Drawing& d)
 {
     d.svg += "<g id=\"members\" stroke-linecap=\"round\">\n";
@@ -22,31 +55,9 @@ void DrawMembers(Drawing& d)
         const StripOut out(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]));
         const Pt p = End(d, m, 0), q = End(d, m, 1);
         const double force = d.forces.drawn[static_cast<size_t>(m.member)];
-        const int sense = Sense(d, force);
         const double width = BarWidth(d, force);
-        const char* kind = sense == 1      ? "tension"
-                           : sense == -1   ? "compression"
-                           : sense == 0    ? "zero"
-                           : d.r.mechanism ? "mechanism"
-                                           : "unknown";
-        const char* colour = sense == 1                    ? TensionColour
-                             : sense == -1                 ? CompressionColour
-                             : sense == 2 && d.r.mechanism ? "#606060"
-                                                           : ZeroColour;
-        const std::string attributes =
-            std::string(" class=\"") + kind + "\" data-member=\"" + std::to_string(m.member) + "\"";
-        if (sense == -1) {
-            d.svg += "<g" + attributes + ">";
-            Line(d.svg, p, q, colour, width + 2);
-            Line(d.svg, p, q, "#fff", 0.4 * width);
-            d.svg += "</g>\n";
-        } else {
-            Line(d.svg, p, q, colour, width, attributes);
-        }
-        if (d.forces.reverses[static_cast<size_t>(m.member)])
-            Line(d.svg, p, q, sense == 1 ? CompressionColour : TensionColour, 0.45 * width + 1,
-                 " class=\"reverses\" data-member=\"" + std::to_string(m.member) +
-                     "\" stroke-dasharray=\"10 10\" stroke-linecap=\"butt\"");
+        if (!d.svg.sketch)
+            WriteBar(d, m, p, q, Sense(d, force), width);
         Take(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]),
              {0.5 * (p + q), Unit(q - p), Length(q - p) / 2, width / 2 + 2}, m.member);
     }
@@ -95,8 +106,9 @@ void DrawNodes(Drawing& d)
             if (!d.shown[s][n])
                 continue;
             const bool moves = d.r.mechanism && Moves(d.r, static_cast<int>(n));
-            Circle(d.svg, d.at[s][n], NodeRadius, moves ? MechanismColour : "#fff", "#303030", 2,
-                   " data-node=\"" + std::to_string(n) + "\"");
+            if (!d.svg.sketch)
+                Circle(d.svg, d.at[s][n], NodeRadius, moves ? MechanismColour : "#fff", "#303030",
+                       2, " data-node=\"" + std::to_string(n) + "\"");
             Take(d, s, {d.at[s][n], {1, 0}, NodeRadius + 1, NodeRadius + 1});
         }
         // A member across a cut is drawn whole in the strip of its middle, out to a node that
@@ -110,9 +122,10 @@ void DrawNodes(Drawing& d)
                     continue;
                 ringed[n] = true;
                 d.cutNodes++;
-                Circle(d.svg, d.at[s][n], NodeRadius, "#fff", CutColour, 2,
-                       " class=\"cut-node\" data-node=\"" + std::to_string(n) +
-                           "\" stroke-dasharray=\"4 3\"");
+                if (!d.svg.sketch)
+                    Circle(d.svg, d.at[s][n], NodeRadius, "#fff", CutColour, 2,
+                           " class=\"cut-node\" data-node=\"" + std::to_string(n) +
+                               "\" stroke-dasharray=\"4 3\"");
                 Take(d, s, {d.at[s][n], {1, 0}, NodeRadius + 1, NodeRadius + 1});
             }
     }
