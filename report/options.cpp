@@ -151,7 +151,7 @@ std::string WithExtension(const char* option, std::string name, const char* exte
 // must lie in a folder that exists, and never be an input, a case's file or a file of
 // planetruss, however it is spelled, nor the file that one of them links to.
 std::string OutputPath(const char* option, const std::string& folder,
-                       const std::vector<CaseOption>& cases, const std::string& name)
+                       const std::vector<ReadFile>& reads, const std::string& name)
 {
     const fs::path path =
         fs::path(name).is_absolute() ? fs::path(name) : fs::path(InFolder(folder, name.c_str()));
@@ -162,37 +162,30 @@ std::string OutputPath(const char* option, const std::string& folder,
     const std::string said = std::string(option) + ": \"" + name + "\"";
     if (!fs::is_directory(parent, error))
         BadUsage(said + ": the folder " + parent.string() + " does not exist");
-    RefuseReadFile(folder, cases, path.string(), said);
+    RefuseReadFile(reads, path.string(), said);
     return path.string();
 }
 
 // The picture's path: `name` with ".svg" added where it has no extension.
-std::string PicturePath(const std::string& folder, const std::vector<CaseOption>& cases,
+std::string PicturePath(const std::string& folder, const std::vector<ReadFile>& reads,
                         const std::string& given)
 {
     const std::string name = WithExtension("--output", given, ".svg");
     if (fs::path(name).extension() != ".svg")
         BadUsage("--output: \"" + name +
                  "\": the picture is an SVG file, so its name ends in .svg");
-    return OutputPath("--output", folder, cases, name);
+    return OutputPath("--output", folder, reads, name);
 }
 
 // The HTML document's path: `name` with ".html" added where it has no extension; never a
 // picture's, whose names all end in .svg.
-std::string HtmlPath(const std::string& folder, const std::vector<CaseOption>& cases,
+std::string HtmlPath(const std::string& folder, const std::vector<ReadFile>& reads,
                      const std::string& given)
 {
     const std::string name = WithExtension("--html", given, ".html");
     if (fs::path(name).extension() == ".svg")
         BadUsage("--html: \"" + name + "\" is a picture's name; the document is HTML");
-    return OutputPath("--html", folder, cases, name);
-}
-
-// The path's entry, and the entry a link there leads to.
-bool SameFile(const fs::path& path, const fs::path& read)
-{
-    std::error_code error;
-    return Entry(path) == Entry(read) || Entry(path) == fs::weakly_canonical(read, error);
+    return OutputPath("--html", folder, reads, name);
 }
 
 // NAME,NAME,...: the cases or combinations the design checks.
@@ -223,19 +216,30 @@ const char* Value(int argc, char** argv, int& i, const char* inline_value)
 
 } // namespace
 
-void RefuseReadFile(const std::string& folder, const std::vector<CaseOption>& cases,
-                    const std::string& picture, const std::string& what)
+std::vector<ReadFile> FilesRead(const std::string& folder, const std::vector<CaseOption>& cases)
 {
+    std::vector<ReadFile> reads;
+    const auto add = [&](const fs::path& file, const std::string& what) {
+        std::error_code error;
+        reads.push_back({Entry(file).string(), fs::weakly_canonical(file, error).string(), what});
+    };
     for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
                              "MemberTensions.txt", "structure.dxf"})
-        if (SameFile(picture, fs::path(folder) / kept))
-            BadUsage(what + " is " + kept + " of the truss, which the report never writes");
-    for (const CaseOption& c : cases) {
-        const fs::path file =
-            fs::path(c.file).is_absolute() ? fs::path(c.file) : fs::path(folder) / c.file;
-        if (SameFile(picture, file))
-            BadUsage(what + " is the file of case " + c.name + ", which the report reads");
-    }
+        add(fs::path(folder) / kept,
+            std::string(kept) + " of the truss, which the report never writes");
+    for (const CaseOption& c : cases)
+        add(fs::path(c.file).is_absolute() ? fs::path(c.file) : fs::path(folder) / c.file,
+            "the file of case " + c.name + ", which the report reads");
+    return reads;
+}
+
+void RefuseReadFile(const std::vector<ReadFile>& reads, const std::string& picture,
+                    const std::string& what)
+{
+    const std::string entry = Entry(picture).string();
+    for (const ReadFile& read : reads)
+        if (entry == read.entry || entry == read.target)
+            BadUsage(what + " is " + read.what);
 }
 
 Options ParseOptions(int argc, char** argv)
@@ -313,8 +317,9 @@ Options ParseOptions(int argc, char** argv)
         BadUsage("--size: sizing needs a design file with size records (--design FILE)");
     if (!options.sized.empty() && options.size.empty())
         BadUsage("--sized: only a sizing (--size CATALOGUE) writes a sized design");
-    options.picture = PicturePath(options.folder, options.study.cases, options.picture);
+    options.reads = FilesRead(options.folder, options.study.cases);
+    options.picture = PicturePath(options.folder, options.reads, options.picture);
     if (htmlGiven)
-        options.html = HtmlPath(options.folder, options.study.cases, options.html);
+        options.html = HtmlPath(options.folder, options.reads, options.html);
     return options;
 }

@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// A file the report reads or planetruss writes, which no output of the report may replace: the
+// entry a path to it names and the file a link there leads to, and what it is, as a message
+// says it.
+struct ReadFile {
+    std::string entry, target, what;
+};
+
 struct Options {
     std::string folder = "."; // where the four inputs are, and where the picture goes
     std::string picture;      // the picture's path, ".svg" included: DIR/report.svg by default
@@ -22,6 +29,7 @@ struct Options {
     std::vector<std::string> designOver; // --design-over: the cases or combinations checked
     std::string size;  // --size: the catalogue the design file's groups are sized from
     std::string sized; // --sized: the folder the sized members.txt and design.txt go to
+    std::vector<ReadFile> reads; // the files no output may replace, found once
 };
 
 // The options and the folder; --help and --version print and end the run with status 0, a
@@ -30,8 +38,11 @@ struct Options {
 // not exist, and an --html that would write onto a picture.
 Options ParseOptions(int argc, char** argv);
 
-// A picture at `picture` must not replace a file the report reads: the four inputs, the files
-// of `cases`, or planetruss's outputs, however it is spelled, nor the file one links to; such
-// a picture is bad usage, said as `what`.
-void RefuseReadFile(const std::string& folder, const std::vector<CaseOption>& cases,
-                    const std::string& picture, const std::string& what);
+// The files in `folder` no output may replace: the four inputs, the files of `cases` and
+// planetruss's outputs.
+std::vector<ReadFile> FilesRead(const std::string& folder, const std::vector<CaseOption>& cases);
+
+// A picture at `picture` must not replace one of `reads`, however it is spelled, nor the file
+// one links to; such a picture is bad usage, said as `what`.
+void RefuseReadFile(const std::vector<ReadFile>& reads, const std::string& picture,
+                    const std::string& what);

@@ -20,8 +20,7 @@ std::string PictureFile(const Options& options, const std::string& name)
     if (fs::path(path) == main)
         BadUsage("the picture of \"" + name + "\" would be " + path +
                  ", the report's own picture; choose another name or --output");
-    RefuseReadFile(options.folder, options.study.cases, path,
-                   "the picture of \"" + name + "\", " + path + ",");
+    RefuseReadFile(options.reads, path, "the picture of \"" + name + "\", " + path + ",");
     return path;
 }
 
@@ -109,7 +108,7 @@ void RefuseSameFiles(const Options& options, const std::vector<Drawn>& drawn)
         for (size_t k = 0; k < d.pages.size(); k++) {
             const std::string file = k == 0 ? d.file : PageFile(d.file, k + 1);
             if (k > 0)
-                RefuseReadFile(options.folder, options.study.cases, file,
+                RefuseReadFile(options.reads, file,
                                "page " + std::to_string(k + 1) + " of the picture " + d.file +
                                    ", " + file + ",");
             const fs::path path = Resolved(file);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -148,6 +149,13 @@ void Arrange(Drawing& d)
     const double legend = LegendHeight(d);
     const double median = MedianLength(d);
     d.scale = PlanScale(d, widest, median, legend);
+    // The choices replayed are those of a layout at this scale; at another, they are found anew.
+    d.replay = d.replay && d.scale == d.choicesScale;
+    if (!d.replay) {
+        d.choices.clear();
+        d.choicesScale = d.scale;
+    }
+    d.nextChoice = 0;
     const std::vector<double>& cuts = d.cuts;
     d.supportSize = std::clamp(0.35 * median * d.scale, SupportSmallest, SupportLargest);
     PlaceStrips(d, cuts, widest, legend);
@@ -167,6 +175,10 @@ void Arrange(Drawing& d)
 // a governing label finds no place and `final` is not set.
 bool Draw(Drawing& d, bool final)
 {
+    if (d.numbersLeft && !final) {
+        PlaceNumbersLeft(d);
+        return true;
+    }
     Arrange(d);
     DrawMembers(d);
     DrawOverlay(d);
@@ -248,7 +260,8 @@ std::vector<Plan> LargerPlans(Drawing& d, size_t& onePage)
 // Chooses the plan, sketching as few as it can: the largest drawing likely to fit one page, or,
 // where it gives every force's label room beside its member, the first of the plans before it
 // that still does; where it does not, the fewest strips over more pages that do, if any does.
-// True when the governing labels fit.
+// True when the governing labels fit. Where the chosen plan's sketch placed every force, the
+// drawing is left as that sketch, with only its numbers to place.
 bool ChoosePlan(Drawing& d)
 {
     d.plansOnly = d.everyForce = true;
@@ -256,28 +269,43 @@ bool ChoosePlan(Drawing& d)
     std::vector<Plan> plans = LargerPlans(d, chosen);
     if (plans.empty())
         plans.push_back(Plans(d).front());
+    std::optional<Layout> kept; // the last sketch that placed every force
     int leftOut = 0;
-    bool fits = Sketch(d, plans[chosen], INT_MAX, leftOut);
-    if (fits && leftOut == 0) {
-        while (chosen > 0 && Sketch(d, plans[chosen - 1], 1, leftOut) && leftOut == 0)
+    const auto everyForce = [&](size_t k, int limit, bool& fits) {
+        fits = Sketch(d, plans[k], limit, leftOut);
+        if (fits && leftOut == 0)
+            kept = static_cast<const Layout&>(d);
+        return fits && leftOut == 0;
+    };
+    bool fits = false, sketched = false;
+    if (everyForce(chosen, INT_MAX, fits)) {
+        while (chosen > 0 && everyForce(chosen - 1, 1, sketched))
             chosen--;
     } else if (chosen + 1 < plans.size()) {
         // More pages, where the largest drawing gives every force room: the fewest strips that
         // do, found by halving between the plans that do not and the largest.
         size_t lo = chosen, hi = plans.size() - 1;
-        if (Sketch(d, plans[hi], 1, leftOut) && leftOut == 0) {
+        if (everyForce(hi, 1, sketched)) {
             while (hi - lo > 1) {
                 const size_t mid = (lo + hi) / 2;
-                (Sketch(d, plans[mid], 1, leftOut) && leftOut == 0 ? hi : lo) = mid;
+                (everyForce(mid, 1, sketched) ? hi : lo) = mid;
             }
             chosen = hi;
             fits = true;
-        } else if (!fits && Sketch(d, plans[hi], 1, leftOut)) {
+        } else if (!fits && sketched) {
             chosen = hi; // the governing labels fit only in the largest drawing
             fits = true;
         }
     }
+    // A fresh layout of the plan would draw it at this scale: the legend's height depends on
+    // what the last sketch left out.
     d.plan = plans[chosen];
+    double widest = 0;
+    const double scale = PlanScale(d, widest, MedianLength(d), LegendHeight(d));
+    if (kept && kept->plan.strips == d.plan.strips && kept->scale == scale) {
+        static_cast<Layout&>(d) = std::move(*kept);
+        d.numbersLeft = true;
+    }
     d.plansOnly = d.everyForce = false;
     return fits;
 }
@@ -421,22 +449,23 @@ std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& pi
     std::vector<std::pair<size_t, size_t>> pages;
     std::vector<Pt> taken;
     for (int tries = 0;; tries++) {
-        d.raise.clear(); // the strips are laid out apart again, then closed up afresh
+        if (!d.numbersLeft)
+            d.raise.clear(); // the strips are laid out apart again, then closed up afresh
         RouteToPages(d, {});
-        // One strip is drawn where it is laid out: where no force needs a leader line, which
-        // only the drawing draws, its last layout is the drawing. Strips one under another are
-        // sketched, closed up, then drawn.
-        d.svg.sketch = d.labels.sketch = d.plan.strips > 1;
+        // The plan is sketched, its strips closed up, then drawn. Where no force needs a leader
+        // line, which only the drawing draws, the drawing makes the sketch's choices again: each
+        // strip keeps clear of the next once closed up, so its labels find the same places.
+        d.svg.sketch = d.labels.sketch = true;
         d.leaders = false;
         DrawWithinSides(d, fits);
-        if (d.svg.sketch || d.strips.size() > 1 || d.leadersWanted > 0) {
-            // Strips that need more than one page are written onto their pages as they are
-            // drawn, each page's found from where the sketch finds the strips.
-            RouteToPages(d, Paginate(d, CloseUpStrips(d)));
-            d.svg.sketch = d.labels.sketch = false;
-            d.leaders = true;
-            DrawAll(d, fits);
-        }
+        // Strips that need more than one page are written onto their pages as they are drawn,
+        // each page's found from where the sketch finds the strips.
+        RouteToPages(d, Paginate(d, CloseUpStrips(d)));
+        d.svg.sketch = d.labels.sketch = false;
+        d.leaders = true;
+        d.replay = d.leadersWanted == 0;
+        DrawAll(d, fits);
+        d.replay = false;
         DrawCuts(d);
         taken = StripExtents(d);
         pages = Paginate(d, taken);

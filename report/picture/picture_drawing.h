@@ -39,21 +39,20 @@ struct Plan {
     int strips;
 };
 
-// One picture as it is laid out for a plan: what it draws, where each strip and node goes, what
-// already takes room, and the SVG written so far.
-struct Drawing {
-    Drawing(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
-            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_)
-        : r(r_), picture(picture_), style(style_), model(model_), forces(forces_),
-          governing(governing_)
-    {
-    }
+// What a picture draws: the results, how they are named and numbered, and what is worked out
+// from them before anything is placed.
+struct Sources {
     const Results& r;
     const PictureInfo& picture;
     const NumberStyle& style;
     const Model& model;
     const Forces& forces;
     const std::vector<bool>& governing;
+};
+
+// A picture as it is laid out for a plan: where each strip and node goes, what already takes
+// room, the choices made, and the SVG written so far. A layout can be kept and taken up again.
+struct Layout {
     Plan plan{NarrowWidth, 1};
     double shrink = 1; // of the scale, where arrows or labels would run off the sides
     struct {
@@ -76,7 +75,15 @@ struct Drawing {
     bool plansOnly = false;  // sketching plans: only whether the governing labels fit matters
     bool everyForce = false; // sketching plans: whether every force's label fits too
     int forcesLeftOut = 0;   // the sketch found no room for these forces' labels
-    std::vector<Pt> extent;  // per strip, once closed up: the top and bottom (x, y) it takes
+    // The plan's sketch placed every force: only the node and member numbers are to place.
+    bool numbersLeft = false;
+    // The choices of the last layout, in the order it made them: the way each support and arrow
+    // points and the place each label takes. Replaying, each is taken again in turn instead of
+    // being searched for.
+    std::vector<int> choices;
+    double choicesScale = 0; // the scale of the layout that made them
+    bool replay = false;
+    size_t nextChoice = 0;
     // A picture of several pages is written in one drawing, each strip's parts into its page's
     // text, the groups around them into every page's (see StripOut).
     struct PageText {
@@ -93,6 +100,24 @@ struct Drawing {
     int leadersWanted = 0;      // forces that found no room beside their members without one
     int leftOut = 0; // parts of the deflected shape or the reactions that cannot be drawn
 };
+
+struct Drawing : Sources, Layout {
+    Drawing(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
+            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_)
+        : Sources{r_, picture_, style_, model_, forces_, governing_}
+    {
+    }
+};
+
+// A choice of the layout: the one `search` finds, kept; replaying, the one it found before.
+template <typename Search> int Choose(Drawing& d, Search search)
+{
+    if (d.replay)
+        return d.choices[d.nextChoice++];
+    const int choice = search();
+    d.choices.push_back(choice);
+    return choice;
+}
 
 // An envelope picture: each member with its governing tension and compression.
 bool IsEnvelope(const Drawing& d);

@@ -52,9 +52,10 @@ bool Visible(const Drawing& d, const MemberResult& m)
 bool Place(Drawing& d, const PendingLabel& label, int own, bool always,
            Scene::Clear worst = Scene::Clear::OfOthers)
 {
-    int chosen = d.scene.FirstFree(label.candidates, own, worst);
-    if (chosen < 0 && always && !label.candidates.empty())
-        chosen = 0;
+    const int chosen = Choose(d, [&] {
+        const int free = d.scene.FirstFree(label.candidates, own, worst);
+        return free < 0 && always && !label.candidates.empty() ? 0 : free;
+    });
     if (chosen < 0)
         return false;
     const Box& b = label.candidates[static_cast<size_t>(chosen)];
@@ -180,7 +181,8 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
                 const Pt foot = p + t * (q - p);
                 candidate(foot, foot + Pt{0, s * row * 1.3 * LabelSize}, {1, 0});
             }
-    const int chosen = d.scene.FirstFree(label.candidates, m.member, Scene::Clear::OfMembers);
+    const int chosen = Choose(
+        d, [&] { return d.scene.FirstFree(label.candidates, m.member, Scene::Clear::OfMembers); });
     if (chosen < 0)
         return false;
     const Box& b = label.candidates[static_cast<size_t>(chosen)];
@@ -217,9 +219,23 @@ int ForcesLeftOut(Drawing& d)
     return missing;
 }
 
-// The other forces, the node numbers and the member numbers, each where it is free; those that
-// find no place are counted. Leader lines are drawn only in the drawing itself (d.leaders): a
-// sketch only finds how far the strips reach, and what they leave room for.
+// The node numbers and the member numbers, each where it is free; those that find no place are
+// counted.
+void PlaceNumbers(Drawing& d)
+{
+    for (size_t s = 0; s < d.strips.size(); s++)
+        for (const NodeResult& n : d.r.nodes)
+            if (d.shown[s][static_cast<size_t>(n.node)] &&
+                !Place(d, NodeNumber(d, s, n.node), -1, false, Scene::Clear::OfBars))
+                d.dropped++;
+    for (const MemberResult& m : d.r.members)
+        if (!Visible(d, m) || !Place(d, MemberNumber(d, m), m.member, false))
+            d.dropped++;
+}
+
+// The other forces, then the numbers, each where it is free; those that find no place are
+// counted. Leader lines are drawn only in the drawing itself (d.leaders): a sketch only finds
+// how far the strips reach, and what they leave room for.
 void PlaceTheRest(Drawing& d)
 {
     const std::vector<Force>& labels = d.forces.labels;
@@ -229,14 +245,7 @@ void PlaceTheRest(Drawing& d)
             d.leadersWanted +=
                 Visible(d, d.r.members[static_cast<size_t>(labels[i].member)]) ? 1 : 0;
         }
-    for (size_t s = 0; s < d.strips.size(); s++)
-        for (const NodeResult& n : d.r.nodes)
-            if (d.shown[s][static_cast<size_t>(n.node)] &&
-                !Place(d, NodeNumber(d, s, n.node), -1, false, Scene::Clear::OfBars))
-                d.dropped++;
-    for (const MemberResult& m : d.r.members)
-        if (!Visible(d, m) || !Place(d, MemberNumber(d, m), m.member, false))
-            d.dropped++;
+    PlaceNumbers(d);
 }
 
 } // namespace
@@ -253,4 +262,10 @@ bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final
         return true; // a plan's sketch only asks whether the governing labels fit
     PlaceTheRest(d);
     return true;
+}
+
+void PlaceNumbersLeft(Drawing& d)
+{
+    d.numbersLeft = false;
+    PlaceNumbers(d);
 }

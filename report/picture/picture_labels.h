@@ -13,3 +13,7 @@
 // Unless `final` is set, a governing label must find a place clear of the other members, or the
 // placing stops and returns false; a sketch returns once the governing labels are placed.
 bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final);
+
+// Where a plan's sketch placed every force (d.numbersLeft), the node and member numbers that
+// PlaceLabels would place after them: the sketch is then what a full layout of the plan gives.
+void PlaceNumbersLeft(Drawing& d);

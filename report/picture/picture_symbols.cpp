@@ -35,7 +35,7 @@ double Crowding(const Drawing& d, size_t strip, int node, Pt out, double start, 
 // The direction a support is drawn in from its node: of those it may take, the one least
 // crowded within `depth`, the first of them on a tie. A roller takes its held direction,
 // beneath or outward first; a pin also either side, against a wall.
-Pt SupportDirection(const Drawing& d, size_t strip, int node, double depth)
+Pt SupportDirection(Drawing& d, size_t strip, int node, double depth)
 {
     const NodeResult& n = d.r.nodes[static_cast<size_t>(node)];
     const bool pin = n.fixed[0] && n.fixed[1];
@@ -48,16 +48,18 @@ Pt SupportDirection(const Drawing& d, size_t strip, int node, double depth)
         ways = {{0, 1}, {0, -1}};
     else
         ways = {outward, -1 * outward};
-    Pt out = ways[0];
-    double least = HUGE_VAL;
-    for (const Pt way : ways) {
-        const double crowding = Crowding(d, strip, node, way, NodeRadius, depth);
-        if (crowding < least - 1e-9) {
-            least = crowding;
-            out = way;
+    return ways[static_cast<size_t>(Choose(d, [&] {
+        size_t out = 0;
+        double least = HUGE_VAL;
+        for (size_t k = 0; k < ways.size(); k++) {
+            const double crowding = Crowding(d, strip, node, ways[k], NodeRadius, depth);
+            if (crowding < least - 1e-9) {
+                least = crowding;
+                out = k;
+            }
         }
-    }
-    return out;
+        return static_cast<int>(out);
+    }))];
 }
 
 // A pin holds both directions: a dark triangle on hatched ground. A roller holds one: an open
@@ -122,7 +124,7 @@ struct ArrowPlace {
 // An arrow `length` long on its node's line of action, its tip at the node (a push) or its tail
 // (a pull), on the side that is free of the node's members and of what is drawn, the outside of
 // the truss where both are as free; where both sides lie along members, beside the line.
-ArrowPlace PlaceArrow(const Drawing& d, const Resultant& f, double length)
+ArrowPlace PlaceArrow(Drawing& d, const Resultant& f, double length)
 {
     const size_t strip = static_cast<size_t>(d.nodeStrip[static_cast<size_t>(f.node)]);
     const double scale = std::fmax(std::fabs(f.fx), std::fabs(f.fy));
@@ -133,19 +135,30 @@ ArrowPlace PlaceArrow(const Drawing& d, const Resultant& f, double length)
         const bool pastSupport = Length(support) > 0 && Dot(side, support) > 0.3;
         return pastSupport ? d.supportSize * 1.5 + 6 : NodeRadius + 5;
     };
-    // Pointing at the node from behind (-v) reads as a push, away from it (+v) as a pull.
-    const auto inside = [&](Pt side) { return Dot(side, d.middles[strip] - p) > 0 ? 0.5 : 0.0; };
-    const double push = Crowding(d, strip, f.node, -1 * v, start(-1 * v), length) + inside(-1 * v);
-    const double pull = Crowding(d, strip, f.node, v, start(v), length) + inside(v);
-    const Pt side = pull < push - 1e-9 ? v : -1 * v;
-    Pt near = p + start(side) * side, far = near + length * side;
-    if (std::min(push, pull) >= AlongMembers) {
-        const Pt across = Normal(v);
+    // Pointing at the node from behind (-v) reads as a push, away from it (+v) as a pull. The
+    // choice: 1 a pull, 0 a push; plus 2 beside the line on the -across side, 4 on the other.
+    const Pt across = Normal(v);
+    const int choice = Choose(d, [&] {
+        const auto inside = [&](Pt side) {
+            return Dot(side, d.middles[strip] - p) > 0 ? 0.5 : 0.0;
+        };
+        const double push =
+            Crowding(d, strip, f.node, -1 * v, start(-1 * v), length) + inside(-1 * v);
+        const double pull = Crowding(d, strip, f.node, v, start(v), length) + inside(v);
+        const int pulls = pull < push - 1e-9 ? 1 : 0;
+        if (std::min(push, pull) < AlongMembers)
+            return pulls;
         const double offset = 2 * NodeRadius + 8;
-        const Pt shift = Crowding(d, strip, f.node, -1 * across, NodeRadius, offset) <
-                                 Crowding(d, strip, f.node, across, NodeRadius, offset)
-                             ? -offset * across
-                             : offset * across;
+        return pulls + (Crowding(d, strip, f.node, -1 * across, NodeRadius, offset) <
+                                Crowding(d, strip, f.node, across, NodeRadius, offset)
+                            ? 2
+                            : 4);
+    });
+    const Pt side = (choice & 1) != 0 ? v : -1 * v;
+    Pt near = p + start(side) * side, far = near + length * side;
+    if (choice >= 2) {
+        const double offset = 2 * NodeRadius + 8;
+        const Pt shift = choice >= 4 ? offset * across : -offset * across;
         near = near + shift;
         far = far + shift;
     }
