@@ -159,12 +159,6 @@ void Scene::Take(const Box& b, int member, bool faint_)
         }
 }
 
-namespace {
-
-Scene::Clear Next(Scene::Clear c) { return static_cast<Scene::Clear>(static_cast<int>(c) + 1); }
-
-} // namespace
-
 Scene::Clear Scene::Clearance(const Box& b, int own, Clear stop) const
 {
     const Pt e = HalfSize(b);
@@ -212,20 +206,8 @@ int Scene::Hits(const Box& b, const std::vector<int>& own) const
 
 int Scene::FirstFree(const std::vector<Box>& candidates, int own, Clear worst) const
 {
-    // Each candidate is looked at once, and only until it is no clearer than the best so far:
-    // the first of the clearest kind wins.
-    int best = -1;
-    Clear bestClear = Clear::Not;
-    for (size_t i = 0; i < candidates.size(); i++) {
-        const Clear clear = Clearance(candidates[i], own, std::min(bestClear, Next(worst)));
-        if (clear <= worst && clear < bestClear) {
-            best = static_cast<int>(i);
-            bestClear = clear;
-            if (clear == Clear::OfBars)
-                break;
-        }
-    }
-    return best;
+    return FirstFree(
+        candidates.size(), [&](size_t i) -> const Box& { return candidates[i]; }, own, worst);
 }
 
 std::vector<double> Scene::Extent() const

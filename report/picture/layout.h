@@ -2,6 +2,7 @@
 // already takes room, so that each label goes to the first of its candidate places that is free.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // clear of the members but `own`, else the first clear of everything but the members, as
     // far as `worst` allows; -1 where none is free.
     int FirstFree(const std::vector<Box>& candidates, int own, Clear worst = Clear::OfOthers) const;
+    // The same over `count` candidates, each worked out by place(k) only when it is tried.
+    template <typename Place>
+    int FirstFree(size_t count, Place place, int own, Clear worst = Clear::OfOthers) const;
 
     // The left, top, right and bottom of everything taken: all 0 when nothing is.
     std::vector<double> Extent() const;
@@ -109,6 +113,26 @@ private:
     mutable std::vector<unsigned> seen; // the visit in which an item was last looked at
     mutable unsigned visit = 0;
 };
+
+template <typename Place>
+int Scene::FirstFree(size_t count, Place place, int own, Clear worst) const
+{
+    // Each candidate is looked at once, and only until it is no clearer than the best so far:
+    // the first of the clearest kind wins.
+    const Clear beyond = static_cast<Clear>(static_cast<int>(worst) + 1);
+    int best = -1;
+    Clear bestClear = Clear::Not;
+    for (size_t i = 0; i < count; i++) {
+        const Clear clear = Clearance(place(i), own, std::min(bestClear, beyond));
+        if (clear <= worst && clear < bestClear) {
+            best = static_cast<int>(i);
+            bestClear = clear;
+            if (clear == Clear::OfBars)
+                break;
+        }
+    }
+    return best;
+}
 
 // What Crowding adds when a member lies along the direction: more than anything else can.
 constexpr double AlongMembers = 100;

@@ -8,6 +8,7 @@
 #include "report.h"
 #include "svg.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,10 +162,12 @@ void RouteToPages(Drawing& d, const std::vector<std::pair<size_t, size_t>>& page
 // Each page's text once drawn: what it wrote and then what every page shares since.
 void FinishPages(Drawing& d);
 
-// A label waiting to be placed: its candidate places, best first, the text it draws and the
+// A label waiting to be placed: how many places it may take, each worked out by place(k) only
+// when it is tried (best first: most labels take one of their first), the text it draws and the
 // strip it belongs to.
 struct PendingLabel {
-    std::vector<Box> candidates;
+    size_t count;
+    std::function<Box(size_t)> place;
     Text text;
     size_t strip;
 };

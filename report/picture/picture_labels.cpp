@@ -11,26 +11,28 @@ namespace {
 Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
 
 // Places beside a member, at its middle first, then nearer either end and nearer still, on the
-// side `first` first, then a row further out.
-std::vector<Box> Beside(const Drawing& d, const MemberResult& m, const std::string& text,
-                        double size, double gap, double first, bool framed)
+// side `first` first, then a row further out: twelve, each with its text.
+PendingLabel Beside(const Drawing& d, const MemberResult& m, Text text, double gap, double first,
+                    size_t strip)
 {
     const Pt p = End(d, m, 0), q = End(d, m, 1);
     const Pt u = Reading(Unit(q - p)), n = Normal(u);
     const double bar = BarWidth(d, d.forces.drawn[static_cast<size_t>(m.member)]) / 2;
-    const double h = 0.5 * size + (framed ? 0.25 * size : 0.1 * size);
-    const Box shape = TextBox(p, u, text, size);
-    std::vector<Box> boxes;
-    for (const double row : {0.0, 1.0})
-        for (const double t : {0.5, 0.3, 0.7})
-            for (const double s : {first, -first}) {
+    const bool framed = text.framed;
+    const double size = text.size, h = 0.5 * size + (framed ? 0.25 * size : 0.1 * size);
+    const Box shape = TextBox(p, u, text.text, size);
+    return {12,
+            [=](size_t k) {
+                constexpr double along[] = {0.5, 0.3, 0.7};
+                const double row = static_cast<double>(k / 6), t = along[k / 2 % 3];
+                const double s = k % 2 == 0 ? first : -first;
                 const double offset = bar + gap + h + row * 2.2 * h;
                 Box b = Placed(shape, p + t * (q - p) + s * offset * n, u);
                 if (framed)
                     b.hh = h;
-                boxes.push_back(b);
-            }
-    return boxes;
+                return b;
+            },
+            std::move(text), strip};
 }
 
 // The side of a member away from the middle of its strip's nodes: outside a chord.
@@ -53,12 +55,12 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always,
            Scene::Clear worst = Scene::Clear::OfOthers)
 {
     const int chosen = Choose(d, [&] {
-        const int free = d.scene.FirstFree(label.candidates, own, worst);
-        return free < 0 && always && !label.candidates.empty() ? 0 : free;
+        const int free = d.scene.FirstFree(label.count, label.place, own, worst);
+        return free < 0 && always && label.count > 0 ? 0 : free;
     });
     if (chosen < 0)
         return false;
-    const Box& b = label.candidates[static_cast<size_t>(chosen)];
+    const Box b = label.place(static_cast<size_t>(chosen));
     Take(d, label.strip, b);
     const StripOut out(d, label.strip);
     Label(d.labels, b, label.text);
@@ -70,14 +72,14 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always,
 PendingLabel ForceLabel(const Drawing& d, const Force& f)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
-    const std::string& text = f.text;
     const int sense = Sense(d, f.value);
     const char* colour = sense == 1 ? "#1a4aa8" : sense == -1 ? "#b0241a" : "#606060";
-    const std::string by = IsEnvelope(d) ? " data-by=\"" + XmlText(f.by) + "\"" : "";
-    return {Beside(d, m, text, LabelSize, 3, Outside(d, m), false),
-            {text, LabelSize, colour, false, false,
-             " class=\"force\" data-member=\"" + std::to_string(m.member) + "\"" + by},
-            static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])};
+    Text text{f.text, LabelSize, colour, false, false};
+    if (!d.labels.sketch)
+        text.attributes = " class=\"force\" data-member=\"" + std::to_string(m.member) + "\"" +
+                          (IsEnvelope(d) ? " data-by=\"" + XmlText(f.by) + "\"" : "");
+    return Beside(d, m, std::move(text), 3, Outside(d, m),
+                  static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]));
 }
 
 // The angle on the page of the middle of the widest gap between the directions drawn from a
@@ -115,29 +117,31 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
 {
     const Pt p = d.at[strip][static_cast<size_t>(node)];
     const double best = WidestGap(d, strip, node);
-    const std::string text = std::to_string(node);
-    const double w = TextWidth(text, NumberSize, true) / 2 + 3;
-    const Box shape = TextBox(p, {1, 0}, text, NumberSize, true);
-    std::vector<Box> candidates;
-    for (const double further : {0.0, 16.0, 32.0}) // rings further out, clear of the overlay
-        for (int k = 0; k < 12; k++) {
-            const int step = (k + 1) / 2; // 0, -1, 1, -2, 2, ... twelfths of a turn
-            const double a = best + (k % 2 == 0 ? step : -step) * Pi / 6;
-            const Pt u{std::cos(a), std::sin(a)};
-            const double reach = NodeRadius + 4 + further + std::fabs(u.x) * w +
-                                 std::fabs(u.y) * (0.5 * NumberSize + 2);
-            candidates.push_back(Placed(shape, p + reach * u, {1, 0}));
-        }
-    return {candidates, {text, NumberSize, "#000", true, false, " class=\"node-number\""}, strip};
+    Text text{std::to_string(node), NumberSize, "#000", true, false, " class=\"node-number\""};
+    const double w = TextWidth(text.text, NumberSize, true) / 2 + 3;
+    const Box shape = TextBox(p, {1, 0}, text.text, NumberSize, true);
+    return {36,
+            [=](size_t i) {
+                const double further = 16.0 * static_cast<double>(i / 12); // clear of the overlay
+                const int k = static_cast<int>(i % 12);
+                const int step = (k + 1) / 2; // 0, -1, 1, -2, 2, ... twelfths of a turn
+                const double a = best + (k % 2 == 0 ? step : -step) * Pi / 6;
+                const Pt u{std::cos(a), std::sin(a)};
+                const double reach = NodeRadius + 4 + further + std::fabs(u.x) * w +
+                                     std::fabs(u.y) * (0.5 * NumberSize + 2);
+                return Placed(shape, p + reach * u, {1, 0});
+            },
+            std::move(text), strip};
 }
 
 // A member's number in a frame, on the side of the truss's middle first.
 PendingLabel MemberNumber(const Drawing& d, const MemberResult& m)
 {
-    const std::string text = std::to_string(m.member);
-    return {Beside(d, m, text, NumberSize, 4, -Outside(d, m), true),
-            {text, NumberSize, NumberColour, false, true, " class=\"member-number\""},
-            static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])};
+    return Beside(d, m,
+                  {std::to_string(m.member), NumberSize, NumberColour, false, true,
+                   " class=\"member-number\""},
+                  4, -Outside(d, m),
+                  static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]));
 }
 
 // The governing forces' labels, where they are clear of the other members (anywhere, when
@@ -159,15 +163,15 @@ bool PlaceGoverning(Drawing& d, bool final)
 bool PlaceWithLeader(Drawing& d, const Force& f)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
-    PendingLabel label = ForceLabel(d, f);
+    const PendingLabel label = ForceLabel(d, f);
     const Pt p = End(d, m, 0), q = End(d, m, 1);
     const Pt u = Reading(Unit(q - p)), n = Normal(u);
     const double first = Outside(d, m);
+    std::vector<Box> candidates;
     std::vector<Pt> feet;
-    label.candidates.clear();
     const Box shape = TextBox(p, u, f.text, LabelSize);
     const auto candidate = [&](Pt foot, Pt at, Pt along) {
-        label.candidates.push_back(Placed(shape, at, along));
+        candidates.push_back(Placed(shape, at, along));
         feet.push_back(foot);
     };
     // Across the member first, then straight up or down the page.
@@ -181,11 +185,11 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
                 const Pt foot = p + t * (q - p);
                 candidate(foot, foot + Pt{0, s * row * 1.3 * LabelSize}, {1, 0});
             }
-    const int chosen = Choose(
-        d, [&] { return d.scene.FirstFree(label.candidates, m.member, Scene::Clear::OfMembers); });
+    const int chosen =
+        Choose(d, [&] { return d.scene.FirstFree(candidates, m.member, Scene::Clear::OfMembers); });
     if (chosen < 0)
         return false;
-    const Box& b = label.candidates[static_cast<size_t>(chosen)];
+    const Box& b = candidates[static_cast<size_t>(chosen)];
     const Pt foot = feet[static_cast<size_t>(chosen)];
     const Pt toward = Unit(b.c - foot);
     const Pt end = b.c - (b.hh + 1) * toward;

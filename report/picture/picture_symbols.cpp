@@ -165,21 +165,22 @@ ArrowPlace PlaceArrow(Drawing& d, const Resultant& f, double length)
     return {side, near, far, Dot(side, v) > 0 ? near : far, Dot(side, v) > 0 ? far : near};
 }
 
-// The places of an arrow's value: beyond its far end, else beside it, halfway along first.
-std::vector<Box> ValuePlaces(const ArrowPlace& a, const std::string& text)
+// The value of an arrow: beyond its far end, else beside it, halfway along first.
+PendingLabel Value(const ArrowPlace& a, Text text, size_t strip)
 {
-    std::vector<Box> candidates;
-    const double w = TextWidth(text, LabelSize) / 2 + 4, h = 0.5 * LabelSize + 4;
+    const double w = TextWidth(text.text, LabelSize) / 2 + 4, h = 0.5 * LabelSize + 4;
     const double beyond = std::fabs(a.side.x) * w + std::fabs(a.side.y) * h;
-    const Box shape = TextBox(a.far + beyond * a.side, {1, 0}, text, LabelSize);
-    candidates.push_back(shape);
-    for (const double t : {0.5, 0.2})
-        for (const double s : {1.0, -1.0}) {
-            const Pt n = Normal(a.side), c = a.near + (1 - t) * (a.far - a.near);
-            const double reach = std::fabs(n.x) * w + std::fabs(n.y) * h + HeadHalfWidth;
-            candidates.push_back(Placed(shape, c + s * reach * n, {1, 0}));
-        }
-    return candidates;
+    const Box shape = TextBox(a.far + beyond * a.side, {1, 0}, text.text, LabelSize);
+    return {5,
+            [=](size_t k) {
+                if (k == 0)
+                    return shape;
+                const double t = k <= 2 ? 0.5 : 0.2, s = k % 2 == 1 ? 1.0 : -1.0;
+                const Pt n = Normal(a.side), c = a.near + (1 - t) * (a.far - a.near);
+                const double reach = std::fabs(n.x) * w + std::fabs(n.y) * h + HeadHalfWidth;
+                return Placed(shape, c + s * reach * n, {1, 0});
+            },
+            std::move(text), strip};
 }
 
 // One arrow of a load or reaction (`kind`); its value's label is returned to be placed with the
@@ -191,21 +192,19 @@ PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const cha
     const ArrowPlace a = PlaceArrow(d, f, length);
     const Pt u = Unit(a.tip - a.tail), head = a.tip - HeadLength * u;
     const size_t strip = static_cast<size_t>(d.nodeStrip[static_cast<size_t>(f.node)]);
-    const StripOut out(d, strip);
-    d.svg += std::string("<g class=\"") + kind + "\" data-node=\"" + std::to_string(f.node) + "\">";
-    Line(d.svg, a.tail, head, colour, ArrowWidth);
-    Polygon(d.svg, {a.tip, head + HeadHalfWidth * Normal(u), head - HeadHalfWidth * Normal(u)},
-            colour, colour, 1);
-    d.svg += "</g>\n";
+    Text text{ResultantText(d, f, largest), LabelSize, colour, false, false};
+    if (!d.svg.sketch) {
+        const StripOut out(d, strip);
+        const std::string node = "\" data-node=\"" + std::to_string(f.node) + "\"";
+        d.svg += std::string("<g class=\"") + kind + node + ">";
+        Line(d.svg, a.tail, head, colour, ArrowWidth);
+        Polygon(d.svg, {a.tip, head + HeadHalfWidth * Normal(u), head - HeadHalfWidth * Normal(u)},
+                colour, colour, 1);
+        d.svg += "</g>\n";
+        text.attributes = std::string(" class=\"") + kind + "-value" + node;
+    }
     Take(d, strip, {0.5 * (a.tail + a.tip), u, length / 2, HeadHalfWidth + 1});
-    Text text{ResultantText(d, f, largest),
-              LabelSize,
-              colour,
-              false,
-              false,
-              std::string(" class=\"") + kind + "-value\" data-node=\"" + std::to_string(f.node) +
-                  "\""};
-    return {ValuePlaces(a, text.text), text, strip};
+    return Value(a, std::move(text), strip);
 }
 
 // The supports, in every strip that shows their node.
