@@ -442,7 +442,10 @@ std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& pi
     const Model model = Normalised(r);
     const Forces forces = ForcesOf(r, picture, style.digits);
     const std::vector<bool> governing = GoverningLabels(forces);
-    Drawing d{r, picture, style, model, forces, governing};
+    const bool results = picture.envelope.empty(); // an envelope draws no loads
+    const Arrows arrows =
+        results ? ArrowsOf(r, !r.mechanism && r.finite && forces.known, style.digits) : Arrows{};
+    Drawing d{r, picture, style, model, forces, governing, arrows};
     // Every drawing before the last one only finds where things go, and writes nothing.
     d.svg.sketch = d.labels.sketch = true;
     bool fits = ChoosePlan(d);

@@ -49,6 +49,7 @@ struct Sources {
     const Model& model;
     const Forces& forces;
     const std::vector<bool>& governing;
+    const Arrows& arrows;
 };
 
 // A picture as it is laid out for a plan: where each strip and node goes, what already takes
@@ -104,8 +105,9 @@ struct Layout {
 
 struct Drawing : Sources, Layout {
     Drawing(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
-            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_)
-        : Sources{r_, picture_, style_, model_, forces_, governing_}
+            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_,
+            const Arrows& arrows_)
+        : Sources{r_, picture_, style_, model_, forces_, governing_, arrows_}
     {
     }
 };

@@ -164,6 +164,58 @@ double Magnitude(double x, double y)
     return scale > 0 ? scale * std::hypot(x / scale, y / scale) : 0;
 }
 
+namespace {
+
+constexpr double ArrowShortest = 50, ArrowLongest = 120, ArrowDecades = 4;
+
+// An arrow's length grows with the logarithm of its force, from the shortest at ArrowDecades
+// decades below the largest force to the longest at the largest.
+double ArrowLength(double force, double largest)
+{
+    if (!(largest > 0) || !(force > 0))
+        return ArrowShortest;
+    const double decades = std::log10(force / largest) + ArrowDecades;
+    return std::clamp(ArrowShortest + (ArrowLongest - ArrowShortest) * decades / ArrowDecades,
+                      ArrowShortest, ArrowLongest);
+}
+
+// The text of a resultant: its magnitude, or its signed components where both are non-zero.
+std::string ResultantText(const Resultant& f, double largest, int digits)
+{
+    if (f.fx != 0 && f.fy != 0)
+        return "(" + Readable(f.fx, largest, digits) + ", " + Readable(f.fy, largest, digits) + ")";
+    return Readable(Magnitude(f.fx, f.fy), largest, digits);
+}
+
+} // namespace
+
+Arrows ArrowsOf(const Results& r, bool reactions, int digits)
+{
+    const std::vector<Resultant> loads = Resultants(r.loads);
+    const std::vector<Resultant> held = reactions ? Resultants(r.reactions) : std::vector<Resultant>{};
+    double largest = 0;
+    for (const std::vector<Resultant>* list : {&loads, &held})
+        for (const Resultant& f : *list)
+            largest = std::fmax(largest, Magnitude(f.fx, f.fy));
+    Arrows arrows;
+    const auto add = [&](const Resultant& f, bool reaction) {
+        arrows.list.push_back({f, ArrowLength(Magnitude(f.fx, f.fy), largest), reaction,
+                               ResultantText(f, largest, digits)});
+    };
+    for (const Resultant& f : loads)
+        add(f, false);
+    for (const Resultant& f : held) {
+        const double magnitude = Magnitude(f.fx, f.fy);
+        if (!std::isfinite(magnitude))
+            arrows.notFinite++;
+        else if (magnitude > RoundingNoise * largest)
+            add({f.node, std::fabs(f.fx) > RoundingNoise * largest ? f.fx : 0,
+                 std::fabs(f.fy) > RoundingNoise * largest ? f.fy : 0},
+                true);
+    }
+    return arrows;
+}
+
 std::vector<double> Cuts(const Model& m, int count)
 {
     const std::vector<double>& xs = m.cutXs;

@@ -75,6 +75,23 @@ struct Resultant {
 // The non-zero forces, a node's x and y together; `forces` lists each node's directions in turn.
 std::vector<Resultant> Resultants(const std::vector<DofForce>& forces);
 
+// An arrow of a load or a reaction as every layout draws it: its resultant, its length and the
+// text of its value.
+struct Arrow {
+    Resultant f;
+    double length;
+    bool reaction;
+    std::string value;
+};
+
+// The arrows of the loads and, with `reactions`, of the reactions, each with its value in
+// `digits` significant digits; `notFinite` counts the reactions that cannot be drawn.
+struct Arrows {
+    std::vector<Arrow> list;
+    int notFinite = 0;
+};
+Arrows ArrowsOf(const Results& r, bool reactions, int digits);
+
 // The length of (x, y), a resultant or a displacement, without overflow where a component is
 // near the largest double; 0 for (0, 0).
 double Magnitude(double x, double y);

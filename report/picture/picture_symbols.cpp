@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr double ArrowShortest = 50, ArrowLongest = 120, ArrowDecades = 4;
 const char* const SupportColour = "#404040";
 
 // The members that meet at a node in its strip, as drawn.
@@ -25,13 +24,6 @@ Meeting MeetingAt(const Drawing& d, size_t strip, int node)
     return meeting;
 }
 
-// How crowded a direction out of a node is, in its strip.
-double Crowding(const Drawing& d, size_t strip, int node, Pt out, double start, double reach)
-{
-    return Crowding(d.scene, d.at[strip][static_cast<size_t>(node)], MeetingAt(d, strip, node), out,
-                    start, reach);
-}
-
 // The direction a support is drawn in from its node: of those it may take, the one least
 // crowded within `depth`, the first of them on a tie. A roller takes its held direction,
 // beneath or outward first; a pin also either side, against a wall.
@@ -49,10 +41,12 @@ Pt SupportDirection(Drawing& d, size_t strip, int node, double depth)
     else
         ways = {outward, -1 * outward};
     return ways[static_cast<size_t>(Choose(d, [&] {
+        const Pt p = d.at[strip][static_cast<size_t>(node)];
+        const Meeting meeting = MeetingAt(d, strip, node);
         size_t out = 0;
         double least = HUGE_VAL;
         for (size_t k = 0; k < ways.size(); k++) {
-            const double crowding = Crowding(d, strip, node, ways[k], NodeRadius, depth);
+            const double crowding = Crowding(d.scene, p, meeting, ways[k], NodeRadius, depth);
             if (crowding < least - 1e-9) {
                 least = crowding;
                 out = k;
@@ -96,26 +90,6 @@ void DrawSupport(Drawing& d, size_t strip, int node)
     d.supportOut[static_cast<size_t>(node)] = out;
 }
 
-// The text of a resultant: its magnitude, or its signed components where both are non-zero.
-std::string ResultantText(const Drawing& d, const Resultant& f, double largest)
-{
-    const int digits = d.style.digits;
-    if (f.fx != 0 && f.fy != 0)
-        return "(" + Readable(f.fx, largest, digits) + ", " + Readable(f.fy, largest, digits) + ")";
-    return Readable(Magnitude(f.fx, f.fy), largest, digits);
-}
-
-// An arrow's length grows with the logarithm of its force, from the shortest at ArrowDecades
-// decades below the largest force to the longest at the largest.
-double ArrowLength(double force, double largest)
-{
-    if (!(largest > 0) || !(force > 0))
-        return ArrowShortest;
-    const double decades = std::log10(force / largest) + ArrowDecades;
-    return std::clamp(ArrowShortest + (ArrowLongest - ArrowShortest) * decades / ArrowDecades,
-                      ArrowShortest, ArrowLongest);
-}
-
 // Where an arrow lies: from `near` to `far` out of its node along `side`; its tail and tip.
 struct ArrowPlace {
     Pt side, near, far, tail, tip;
@@ -139,18 +113,21 @@ ArrowPlace PlaceArrow(Drawing& d, const Resultant& f, double length)
     // choice: 1 a pull, 0 a push; plus 2 beside the line on the -across side, 4 on the other.
     const Pt across = Normal(v);
     const int choice = Choose(d, [&] {
+        const Meeting meeting = MeetingAt(d, strip, f.node);
+        const auto crowding = [&](Pt out, double from, double reach) {
+            return Crowding(d.scene, p, meeting, out, from, reach);
+        };
         const auto inside = [&](Pt side) {
             return Dot(side, d.middles[strip] - p) > 0 ? 0.5 : 0.0;
         };
-        const double push =
-            Crowding(d, strip, f.node, -1 * v, start(-1 * v), length) + inside(-1 * v);
-        const double pull = Crowding(d, strip, f.node, v, start(v), length) + inside(v);
+        const double push = crowding(-1 * v, start(-1 * v), length) + inside(-1 * v);
+        const double pull = crowding(v, start(v), length) + inside(v);
         const int pulls = pull < push - 1e-9 ? 1 : 0;
         if (std::min(push, pull) < AlongMembers)
             return pulls;
         const double offset = 2 * NodeRadius + 8;
-        return pulls + (Crowding(d, strip, f.node, -1 * across, NodeRadius, offset) <
-                                Crowding(d, strip, f.node, across, NodeRadius, offset)
+        return pulls + (crowding(-1 * across, NodeRadius, offset) <
+                                crowding(across, NodeRadius, offset)
                             ? 2
                             : 4);
     });
@@ -183,16 +160,16 @@ PendingLabel Value(const ArrowPlace& a, Text text, size_t strip)
             std::move(text), strip};
 }
 
-// One arrow of a load or reaction (`kind`); its value's label is returned to be placed with the
-// others.
-PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const char* colour,
-                       const char* kind)
+// One arrow of a load or reaction; its value's label is returned to be placed with the others.
+PendingLabel DrawArrow(Drawing& d, const Arrow& arrow)
 {
-    const double length = ArrowLength(Magnitude(f.fx, f.fy), largest);
-    const ArrowPlace a = PlaceArrow(d, f, length);
+    const char* colour = arrow.reaction ? ReactionColour : LoadColour;
+    const char* kind = arrow.reaction ? "reaction" : "load";
+    const Resultant& f = arrow.f;
+    const ArrowPlace a = PlaceArrow(d, f, arrow.length);
     const Pt u = Unit(a.tip - a.tail), head = a.tip - HeadLength * u;
     const size_t strip = static_cast<size_t>(d.nodeStrip[static_cast<size_t>(f.node)]);
-    Text text{ResultantText(d, f, largest), LabelSize, colour, false, false};
+    Text text{arrow.value, LabelSize, colour, false, false};
     if (!d.svg.sketch) {
         const StripOut out(d, strip);
         const std::string node = "\" data-node=\"" + std::to_string(f.node) + "\"";
@@ -203,7 +180,7 @@ PendingLabel DrawArrow(Drawing& d, const Resultant& f, double largest, const cha
         d.svg += "</g>\n";
         text.attributes = std::string(" class=\"") + kind + "-value" + node;
     }
-    Take(d, strip, {0.5 * (a.tail + a.tip), u, length / 2, HeadHalfWidth + 1});
+    Take(d, strip, {0.5 * (a.tail + a.tip), u, arrow.length / 2, HeadHalfWidth + 1});
     return Value(a, std::move(text), strip);
 }
 
@@ -222,26 +199,9 @@ std::vector<PendingLabel> DrawSupportsAndArrows(Drawing& d)
 {
     DrawSupports(d);
     std::vector<PendingLabel> values;
-    if (!DrawsResults(d))
-        return values;
-    const std::vector<Resultant> loads = Resultants(d.r.loads);
-    const std::vector<Resultant> reactions =
-        DrawsReactions(d) ? Resultants(d.r.reactions) : std::vector<Resultant>{};
-    double largest = 0;
-    for (const std::vector<Resultant>* list : {&loads, &reactions})
-        for (const Resultant& f : *list)
-            largest = std::fmax(largest, Magnitude(f.fx, f.fy));
-    for (const Resultant& f : loads)
-        values.push_back(DrawArrow(d, f, largest, LoadColour, "load"));
-    for (const Resultant& f : reactions) {
-        const double magnitude = Magnitude(f.fx, f.fy);
-        if (!std::isfinite(magnitude)) {
-            d.leftOut++;
-        } else if (magnitude > RoundingNoise * largest) {
-            const Resultant shown{f.node, std::fabs(f.fx) > RoundingNoise * largest ? f.fx : 0,
-                                  std::fabs(f.fy) > RoundingNoise * largest ? f.fy : 0};
-            values.push_back(DrawArrow(d, shown, largest, ReactionColour, "reaction"));
-        }
-    }
+    values.reserve(d.arrows.list.size());
+    for (const Arrow& a : d.arrows.list)
+        values.push_back(DrawArrow(d, a));
+    d.leftOut += d.arrows.notFinite;
     return values;
 }
