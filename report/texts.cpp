@@ -1,5 +1,7 @@
 #include "texts.h"
 
+#include <algorithm>
+
 #include "numbers.h"
 
 #include <charconv>
@@ -112,6 +114,11 @@ std::string JsonString(const std::string& text)
 
 std::string XmlText(const std::string& text)
 {
+    // Most texts are plain: printable ASCII with nothing to escape.
+    if (std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= 0x20 && c < 0x7f && c != '&' && c != '<' && c != '>' && c != '"';
+        }))
+        return text;
     std::string escaped;
     for (const char c : CleanText(text)) {
         switch (c) {

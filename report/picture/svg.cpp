@@ -3,6 +3,7 @@
 #include "texts.h"
 
 #include <cmath>
+#include <cstring>
 
 std::string SvgOpening(const std::string& width, const std::string& height,
                        const std::string& viewBox, const std::string& title)
@@ -24,35 +25,67 @@ std::string SvgDocument(double width, double height, const std::string& title,
 
 namespace {
 
-// More than an element but a label takes, to make room for at its start.
-constexpr size_t ElementRoom = 512;
-
-// Px's text, appended to `s`.
-void AppendPx(std::string& s, double v)
-{
-    if (!(std::fabs(v) < 1e9)) {
-        s += '0';
-        return;
+// An element written straight into the end of a document's text: room is made for the most it
+// can take, each piece is copied into place, and the text is cut back to what was written.
+// Building it from strings would copy every piece again for each one after it.
+class Element {
+public:
+    Element(std::string& text, size_t most) : text_(text), start_(text.size())
+    {
+        MakeRoom(text, most);
+        text.resize(start_ + most);
+        at_ = &text[start_];
     }
-    const long long hundredths = std::llround(v * 100);
-    char digits[HundredthsRoom];
-    char* const end = digits + sizeof digits;
-    char* p = HundredthsText(
-        end, static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths));
-    if (hundredths < 0)
-        *--p = '-';
-    s.append(p, static_cast<size_t>(end - p));
-}
+    ~Element() { text_.resize(static_cast<size_t>(at_ - text_.data())); }
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
 
-// Attr's text, appended to `s`.
-void AppendAttr(std::string& s, const char* name, double v)
-{
-    s += ' ';
-    s += name;
-    s += "=\"";
-    AppendPx(s, v);
-    s += '"';
-}
+    template <size_t N> Element& operator<<(const char (&literal)[N])
+    {
+        return Put(literal, N - 1);
+    }
+    Element& operator<<(const std::string& more) { return Put(more.data(), more.size()); }
+    Element& operator<<(char c)
+    {
+        *at_++ = c;
+        return *this;
+    }
+    // A colour, or any other text known to be short.
+    Element& Words(const char* words) { return Put(words, std::strlen(words)); }
+    // Px's text.
+    Element& Number(double v)
+    {
+        if (!(std::fabs(v) < 1e9))
+            return *this << '0';
+        const long long hundredths = std::llround(v * 100);
+        char digits[HundredthsRoom];
+        char* const end = digits + sizeof digits;
+        char* p = HundredthsText(
+            end, static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths));
+        if (hundredths < 0)
+            *--p = '-';
+        return Put(p, static_cast<size_t>(end - p));
+    }
+    // Attr's text.
+    template <size_t N> Element& Attribute(const char (&name)[N], double v)
+    {
+        return (*this << ' ' << name << "=\"").Number(v) << '"';
+    }
+
+private:
+    Element& Put(const char* p, size_t n)
+    {
+        std::memcpy(at_, p, n);
+        at_ += n;
+        return *this;
+    }
+    std::string& text_;
+    size_t start_;
+    char* at_;
+};
+
+// The most an element takes beside its texts: its tag, a dozen numbers and its colours.
+constexpr size_t ElementRoom = 512;
 
 } // namespace
 
@@ -77,36 +110,27 @@ char* HundredthsText(char* end, unsigned long long hundredths)
 std::string Px(double v)
 {
     std::string s;
-    AppendPx(s, v);
+    Element(s, HundredthsRoom + 1).Number(v);
     return s;
 }
 
 std::string Attr(const char* name, double v)
 {
-    std::string s;
-    AppendAttr(s, name, v);
+    std::string s = std::string(" ") + name + "=\"";
+    Element(s, HundredthsRoom + 2).Number(v) << '"';
     return s;
 }
 
-// Each element is appended piece by piece to the document: building it whole first would copy
-// every piece again for each one after it.
 void Line(Canvas& svg, Pt p, Pt q, const char* colour, double width, const std::string& extra)
 {
     if (svg.sketch)
         return;
-    std::string& s = svg.text;
-    MakeRoom(s, ElementRoom);
-    s += "<line";
-    AppendAttr(s, "x1", p.x);
-    AppendAttr(s, "y1", p.y);
-    AppendAttr(s, "x2", q.x);
-    AppendAttr(s, "y2", q.y);
-    s += " stroke=\"";
-    s += colour;
-    s += '"';
-    AppendAttr(s, "stroke-width", width);
-    s += extra;
-    s += "/>\n";
+    Element e(svg.text, ElementRoom + extra.size());
+    e << "<line";
+    e.Attribute("x1", p.x).Attribute("y1", p.y).Attribute("x2", q.x).Attribute("y2", q.y);
+    e << " stroke=\"";
+    e.Words(colour) << '"';
+    e.Attribute("stroke-width", width) << extra << "/>\n";
 }
 
 void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const char* stroke,
@@ -114,37 +138,29 @@ void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const
 {
     if (svg.sketch)
         return;
-    std::string& s = svg.text;
-    MakeRoom(s, ElementRoom);
-    s += "<polygon points=\"";
-    for (const Pt p : points) {
-        AppendPx(s, p.x);
-        s += ',';
-        AppendPx(s, p.y);
-        s += ' ';
+    Element e(svg.text, ElementRoom + points.size() * (2 * HundredthsRoom + 2));
+    e << "<polygon points=\"";
+    for (size_t i = 0; i < points.size(); i++) {
+        if (i > 0)
+            e << ' ';
+        e.Number(points[i].x) << ',';
+        e.Number(points[i].y);
     }
-    s.pop_back();
-    s += "\" fill=\"";
-    s += fill;
-    s += "\" stroke=\"";
-    s += stroke;
-    s += '"';
-    AppendAttr(s, "stroke-width", width);
-    s += "/>\n";
+    e << "\" fill=\"";
+    e.Words(fill) << "\" stroke=\"";
+    e.Words(stroke) << '"';
+    e.Attribute("stroke-width", width) << "/>\n";
 }
 
 void Rect(Canvas& svg, Pt corner, Pt size, const std::string& fill)
 {
     if (svg.sketch)
         return;
-    std::string& s = svg.text;
-    MakeRoom(s, ElementRoom);
-    s += "<rect";
-    AppendAttr(s, "x", corner.x);
-    AppendAttr(s, "y", corner.y);
-    AppendAttr(s, "width", size.x);
-    AppendAttr(s, "height", size.y);
-    s += " fill=\"" + fill + "\"/>\n";
+    Element e(svg.text, ElementRoom + fill.size());
+    e << "<rect";
+    e.Attribute("x", corner.x).Attribute("y", corner.y);
+    e.Attribute("width", size.x).Attribute("height", size.y);
+    e << " fill=\"" << fill << "\"/>\n";
 }
 
 void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, double width,
@@ -152,40 +168,28 @@ void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, d
 {
     if (svg.sketch)
         return;
-    std::string& s = svg.text;
-    MakeRoom(s, ElementRoom);
-    s += "<circle";
-    AppendAttr(s, "cx", c.x);
-    AppendAttr(s, "cy", c.y);
-    AppendAttr(s, "r", r);
-    s += " fill=\"";
-    s += fill;
-    s += "\" stroke=\"";
-    s += stroke;
-    s += '"';
-    AppendAttr(s, "stroke-width", width);
-    s += extra;
-    s += "/>\n";
+    Element e(svg.text, ElementRoom + extra.size());
+    e << "<circle";
+    e.Attribute("cx", c.x).Attribute("cy", c.y).Attribute("r", r);
+    e << " fill=\"";
+    e.Words(fill) << "\" stroke=\"";
+    e.Words(stroke) << '"';
+    e.Attribute("stroke-width", width) << extra << "/>\n";
 }
 
 void Words(Canvas& svg, Pt at, const std::string& text, double size, const char* colour, bool bold)
 {
     if (svg.sketch)
         return;
-    std::string& s = svg.text;
-    MakeRoom(s, ElementRoom);
-    s += "<text";
-    AppendAttr(s, "x", at.x);
-    AppendAttr(s, "y", at.y);
-    AppendAttr(s, "font-size", size);
-    s += " fill=\"";
-    s += colour;
-    s += '"';
+    const std::string escaped = XmlText(text);
+    Element e(svg.text, ElementRoom + escaped.size());
+    e << "<text";
+    e.Attribute("x", at.x).Attribute("y", at.y).Attribute("font-size", size);
+    e << " fill=\"";
+    e.Words(colour) << '"';
     if (bold)
-        s += " font-weight=\"bold\"";
-    s += '>';
-    s += XmlText(text);
-    s += "</text>\n";
+        e << " font-weight=\"bold\"";
+    e << '>' << escaped << "</text>\n";
 }
 
 void Label(Canvas& svg, const Box& box, const Text& t)
@@ -194,49 +198,32 @@ void Label(Canvas& svg, const Box& box, const Text& t)
         return;
     const double angle = std::atan2(box.u.y, box.u.x) * 180 / Pi;
     const std::string text = XmlText(t.text);
-    std::string& s = svg.text;
-    MakeRoom(s, ElementRoom);
-    s += "<g";
-    AppendAttr(s, "font-size", t.size);
-    s += " text-anchor=\"middle\"";
+    Element e(svg.text, ElementRoom + 2 * text.size() + t.attributes.size());
+    e << "<g";
+    e.Attribute("font-size", t.size) << " text-anchor=\"middle\"";
     if (t.bold)
-        s += " font-weight=\"bold\"";
-    s += " transform=\"translate(";
-    AppendPx(s, box.c.x);
-    s += ' ';
-    AppendPx(s, box.c.y);
-    s += ')';
+        e << " font-weight=\"bold\"";
+    e << " transform=\"translate(";
+    e.Number(box.c.x) << ' ';
+    e.Number(box.c.y) << ')';
     if (std::fabs(angle) > 0.01) {
-        s += " rotate(";
-        AppendPx(s, angle);
-        s += ')';
+        e << " rotate(";
+        e.Number(angle) << ')';
     }
-    s += "\">";
+    e << "\">";
     const double y = 0.36 * t.size;
     if (t.framed) {
-        s += "<rect";
-        AppendAttr(s, "x", -box.hw);
-        AppendAttr(s, "y", -box.hh);
-        AppendAttr(s, "width", 2 * box.hw);
-        AppendAttr(s, "height", 2 * box.hh);
-        s += " fill=\"#fff\" stroke=\"";
-        s += t.colour;
-        s += "\" stroke-width=\"1\"/>";
+        e << "<rect";
+        e.Attribute("x", -box.hw).Attribute("y", -box.hh);
+        e.Attribute("width", 2 * box.hw).Attribute("height", 2 * box.hh);
+        e << " fill=\"#fff\" stroke=\"";
+        e.Words(t.colour) << "\" stroke-width=\"1\"/>";
     } else {
-        s += "<text";
-        AppendAttr(s, "y", y);
-        s += " fill=\"#fff\" stroke=\"#fff\" stroke-width=\"";
-        AppendPx(s, 0.25 * t.size);
-        s += "\" stroke-linejoin=\"round\">";
-        s += text;
-        s += "</text>";
+        e << "<text";
+        e.Attribute("y", y) << " fill=\"#fff\" stroke=\"#fff\" stroke-width=\"";
+        e.Number(0.25 * t.size) << "\" stroke-linejoin=\"round\">" << text << "</text>";
     }
-    s += "<text";
-    AppendAttr(s, "y", y);
-    s += t.attributes;
-    s += " fill=\"";
-    s += t.colour;
-    s += "\">";
-    s += text;
-    s += "</text></g>\n";
+    e << "<text";
+    e.Attribute("y", y) << t.attributes << " fill=\"";
+    e.Words(t.colour) << "\">" << text << "</text></g>\n";
 }
