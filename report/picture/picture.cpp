@@ -439,7 +439,7 @@ std::string PageDocument(Drawing& d, const std::string& drawing, const std::stri
 std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& picture,
                                          const NumberStyle& style, std::string& note)
 {
-    const Model model = Normalised(r);
+    const Model model = Connected(r);
     const Forces forces = ForcesOf(r, picture, style.digits);
     const std::vector<bool> governing = GoverningLabels(forces);
     const bool results = picture.envelope.empty(); // an envelope draws no loads

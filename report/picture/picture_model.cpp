@@ -22,6 +22,12 @@ Model Normalised(const Results& r)
         m.y0 = i == 0 ? p.y : std::min(m.y0, p.y);
         m.y1 = i == 0 ? p.y : std::max(m.y1, p.y);
     }
+    return m;
+}
+
+Model Connected(const Results& r)
+{
+    Model m = Normalised(r);
     m.ends.assign(r.nodes.size(), {});
     for (const MemberResult& mr : r.members)
         for (const int e : {0, 1})

@@ -29,9 +29,12 @@ struct Model {
     std::vector<int> crossing;
 };
 
-// The results' geometry as a Model, its extent, its nodes' member ends and the members crossing
-// each node's x included.
+// The results' geometry as a Model, its extent included.
 Model Normalised(const Results& r);
+
+// The model with its nodes' member ends and the members crossing each node's x, as a force
+// picture lays it out.
+Model Connected(const Results& r);
 
 // The truss's smaller overall dimension, in units of Model::unit: its depth, for a girder; a
 // tenth of its size when it is all but a line.
