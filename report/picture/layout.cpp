@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double Cell = 60; // user units; about three lines of label text
+constexpr double Cell = 120; // user units; about three lines of label text
 
 } // namespace
 
