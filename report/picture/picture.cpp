@@ -8,7 +8,6 @@
 #include "texts.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -220,14 +219,14 @@ std::vector<Plan> Plans(const Drawing& d)
     return plans;
 }
 
-// Sketches the plan: whether its governing labels fit, and how many other forces find no room
-// beside their members, counted up to `limit`.
-bool Sketch(Drawing& d, Plan plan, int limit, int& leftOut)
+// Sketches the plan: whether its governing labels fit, and (`everyForce`) whether every other
+// force finds room beside its member too.
+bool Sketch(Drawing& d, Plan plan, bool& everyForce)
 {
     d.plan = plan;
-    d.forcesLeftOut = limit;
+    d.forceLeftOut = true;
     const bool fits = Draw(d, false);
-    leftOut = d.forcesLeftOut;
+    everyForce = fits && !d.forceLeftOut;
     return fits;
 }
 
@@ -264,31 +263,31 @@ std::vector<Plan> LargerPlans(Drawing& d, size_t& onePage)
 // drawing is left as that sketch, with only its numbers to place.
 bool ChoosePlan(Drawing& d)
 {
-    d.plansOnly = d.everyForce = true;
+    d.plansOnly = true;
     size_t chosen = 0;
     std::vector<Plan> plans = LargerPlans(d, chosen);
     if (plans.empty())
         plans.push_back(Plans(d).front());
     std::optional<Layout> kept; // the last sketch that placed every force
-    int leftOut = 0;
-    const auto everyForce = [&](size_t k, int limit, bool& fits) {
-        fits = Sketch(d, plans[k], limit, leftOut);
-        if (fits && leftOut == 0)
+    const auto everyForce = [&](size_t k, bool& fits) {
+        bool every = false;
+        fits = Sketch(d, plans[k], every);
+        if (every)
             kept = static_cast<const Layout&>(d);
-        return fits && leftOut == 0;
+        return every;
     };
     bool fits = false, sketched = false;
-    if (everyForce(chosen, INT_MAX, fits)) {
-        while (chosen > 0 && everyForce(chosen - 1, 1, sketched))
+    if (everyForce(chosen, fits)) {
+        while (chosen > 0 && everyForce(chosen - 1, sketched))
             chosen--;
     } else if (chosen + 1 < plans.size()) {
         // More pages, where the largest drawing gives every force room: the fewest strips that
         // do, found by halving between the plans that do not and the largest.
         size_t lo = chosen, hi = plans.size() - 1;
-        if (everyForce(hi, 1, sketched)) {
+        if (everyForce(hi, sketched)) {
             while (hi - lo > 1) {
                 const size_t mid = (lo + hi) / 2;
-                (everyForce(mid, 1, sketched) ? hi : lo) = mid;
+                (everyForce(mid, sketched) ? hi : lo) = mid;
             }
             chosen = hi;
             fits = true;
@@ -306,7 +305,7 @@ bool ChoosePlan(Drawing& d)
         static_cast<Layout&>(d) = std::move(*kept);
         d.numbersLeft = true;
     }
-    d.plansOnly = d.everyForce = false;
+    d.plansOnly = false;
     return fits;
 }
 

@@ -74,9 +74,10 @@ struct Layout {
     std::vector<Pt> middles;              // per strip: the middle of its nodes
     Scene scene{1, 1};
     Canvas svg, labels;      // the drawing, and the labels written over it
-    bool plansOnly = false;  // sketching plans: only whether the governing labels fit matters
-    bool everyForce = false; // sketching plans: whether every force's label fits too
-    int forcesLeftOut = 0;   // the sketch found no room for these forces' labels
+    // Sketching plans: only whether the governing labels fit matters, and whether every other
+    // force's does too.
+    bool plansOnly = false;
+    bool forceLeftOut = false; // the sketch found no room for a force's label
     // The plan's sketch placed every force: only the node and member numbers are to place.
     bool numbersLeft = false;
     // The choices of the last layout, in the order it made them: the way each support and arrow

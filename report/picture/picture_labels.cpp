@@ -211,16 +211,15 @@ bool PlaceForce(Drawing& d, const Force& f, bool leader)
                              (leader && PlaceWithLeader(d, f)));
 }
 
-// How many of the other forces find no place beside their members, counted up to
-// d.forcesLeftOut (the fewest of the plans before): a plan's sketch counts them, and leaves the
-// leader lines to the drawing.
-int ForcesLeftOut(Drawing& d)
+// Whether one of the other forces finds no place beside its member: a plan's sketch stops at the
+// first, and leaves the leader lines to the drawing.
+bool AForceLeftOut(Drawing& d)
 {
     const std::vector<Force>& labels = d.forces.labels;
-    int missing = 0;
-    for (size_t i = 0; i < labels.size() && missing < d.forcesLeftOut; i++)
-        missing += !d.governing[i] && !PlaceForce(d, labels[i], false);
-    return missing;
+    for (size_t i = 0; i < labels.size(); i++)
+        if (!d.governing[i] && !PlaceForce(d, labels[i], false))
+            return true;
+    return false;
 }
 
 // The node numbers and the member numbers, each where it is free; those that find no place are
@@ -260,10 +259,10 @@ bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final
         Place(d, value, -1, true);
     if (!PlaceGoverning(d, final))
         return false;
-    if (d.plansOnly && d.everyForce)
-        d.forcesLeftOut = ForcesLeftOut(d);
-    if (d.plansOnly)
-        return true; // a plan's sketch only asks whether the governing labels fit
+    if (d.plansOnly) {
+        d.forceLeftOut = AForceLeftOut(d);
+        return true; // a plan's sketch asks only whether the governing labels fit, and the others
+    }
     PlaceTheRest(d);
     return true;
 }
