@@ -5,7 +5,17 @@
 
 namespace {
 
-constexpr double Cell = 120; // user units; about three lines of label text
+constexpr double Cell = 120; // user units; about six lines of label text
+
+// The row or column of the cell that holds `v`, of `count`: the first or the last for anything
+// beyond them. Clamped before it is cut to a whole number, so that it never overflows.
+int CellOf(double v, int count)
+{
+    const double at = v / Cell;
+    if (!(at >= 1))
+        return 0;
+    return at >= count - 1 ? count - 1 : static_cast<int>(at);
+}
 
 } // namespace
 
@@ -119,11 +129,8 @@ Scene& Scene::operator=(Scene&& fresh) noexcept
 // Calls visit(i) once for every item i in a cell that `b`, of half size `half`, touches.
 template <typename Visit> void Scene::Near(const Box& b, Pt half, Visit visit_item) const
 {
-    const auto cell = [](double v, int count) {
-        return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
-    };
-    const int c0 = cell(b.c.x - half.x, columns), c1 = cell(b.c.x + half.x, columns);
-    const int r0 = cell(b.c.y - half.y, rows), r1 = cell(b.c.y + half.y, rows);
+    const int c0 = CellOf(b.c.x - half.x, columns), c1 = CellOf(b.c.x + half.x, columns);
+    const int r0 = CellOf(b.c.y - half.y, rows), r1 = CellOf(b.c.y + half.y, rows);
     visit++;
     seen.resize(items.size(), 0);
     for (int r = r0; r <= r1; r++)
@@ -145,11 +152,8 @@ void Scene::Take(const Box& b, int member, bool faint_)
     const Pt e = HalfSize(b);
     // A faint bar is nobody's own: not even its member's labels'.
     items.push_back({b, e, faint_ ? -2 : member, faint_});
-    const auto cell = [](double v, int count) {
-        return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
-    };
-    const int c0 = cell(b.c.x - e.x, columns), c1 = cell(b.c.x + e.x, columns);
-    const int r0 = cell(b.c.y - e.y, rows), r1 = cell(b.c.y + e.y, rows);
+    const int c0 = CellOf(b.c.x - e.x, columns), c1 = CellOf(b.c.x + e.x, columns);
+    const int r0 = CellOf(b.c.y - e.y, rows), r1 = CellOf(b.c.y + e.y, rows);
     for (int r = r0; r <= r1; r++)
         for (int c = c0; c <= c1; c++) {
             int& head = heads[static_cast<size_t>(r) * static_cast<size_t>(columns) +
@@ -166,11 +170,8 @@ Scene::Clear Scene::Clearance(const Box& b, int own, Clear stop) const
         return Clear::Not;
     // Whether anything is in the way does not depend on how often it is looked at: a thing in
     // several cells is simply tested again, and the first thing that is not a bar ends the search.
-    const auto cell = [](double v, int count) {
-        return std::clamp(static_cast<int>(std::floor(v / Cell)), 0, count - 1);
-    };
-    const int c0 = cell(b.c.x - e.x, columns), c1 = cell(b.c.x + e.x, columns);
-    const int r0 = cell(b.c.y - e.y, rows), r1 = cell(b.c.y + e.y, rows);
+    const int c0 = CellOf(b.c.x - e.x, columns), c1 = CellOf(b.c.x + e.x, columns);
+    const int r0 = CellOf(b.c.y - e.y, rows), r1 = CellOf(b.c.y + e.y, rows);
     Clear clear = Clear::OfBars;
     for (int r = r0; r <= r1; r++)
         for (int c = c0; c <= c1; c++)

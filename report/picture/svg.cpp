@@ -133,6 +133,16 @@ void Line(Canvas& svg, Pt p, Pt q, const char* colour, double width, const std::
     e.Attribute("stroke-width", width) << extra << "/>\n";
 }
 
+void GroupLine(Canvas& svg, const std::string& attributes, Pt p, Pt q)
+{
+    if (svg.sketch)
+        return;
+    Element e(svg.text, ElementRoom + attributes.size());
+    e << "<line" << attributes;
+    e.Attribute("x1", p.x).Attribute("y1", p.y).Attribute("x2", q.x).Attribute("y2", q.y);
+    e << "/>\n";
+}
+
 void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const char* stroke,
              double width)
 {

@@ -59,6 +59,8 @@ struct Canvas {
 };
 
 void Line(Canvas& svg, Pt p, Pt q, const char* colour, double width, const std::string& extra = "");
+// A line in the stroke of the group it is in: `attributes`, then its ends.
+void GroupLine(Canvas& svg, const std::string& attributes, Pt p, Pt q);
 void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const char* stroke,
              double width = 1.5);
 void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, double width,
