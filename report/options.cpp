@@ -219,17 +219,28 @@ const char* Value(int argc, char** argv, int& i, const char* inline_value)
 std::vector<ReadFile> FilesRead(const std::string& folder, const std::vector<CaseOption>& cases)
 {
     std::vector<ReadFile> reads;
-    const auto add = [&](const fs::path& file, const std::string& what) {
+    // The four inputs and planetruss's files are in the folder, whose real path is found once.
+    const fs::path folderEntry = Entry(fs::path(folder) / "members.txt").parent_path();
+    const auto add = [&](const fs::path& file, const std::string& what, bool inFolder) {
+        const fs::path entry = inFolder ? folderEntry / file.filename() : Entry(file);
+        // A file leads to its own entry, unless it is a link or its folder does not resolve:
+        // then the file system says where, walking the path once more.
         std::error_code error;
-        reads.push_back({Entry(file).string(), fs::weakly_canonical(file, error).string(), what});
+        const fs::path name = file.filename();
+        const bool own = name != "." && name != ".." && !fs::is_symlink(file, error) &&
+                         fs::is_directory(entry.parent_path(), error) &&
+                         entry.parent_path().is_absolute();
+        reads.push_back(
+            {entry.string(), own ? entry.string() : fs::weakly_canonical(file, error).string(),
+             what});
     };
     for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
                              "MemberTensions.txt", "structure.dxf"})
         add(fs::path(folder) / kept,
-            std::string(kept) + " of the truss, which the report never writes");
+            std::string(kept) + " of the truss, which the report never writes", true);
     for (const CaseOption& c : cases)
         add(fs::path(c.file).is_absolute() ? fs::path(c.file) : fs::path(folder) / c.file,
-            "the file of case " + c.name + ", which the report reads");
+            "the file of case " + c.name + ", which the report reads", false);
     return reads;
 }
 
