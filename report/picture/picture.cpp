@@ -148,12 +148,8 @@ void Arrange(Drawing& d)
     const double legend = LegendHeight(d);
     const double median = MedianLength(d);
     d.scale = PlanScale(d, widest, median, legend);
-    // The choices replayed are those of a layout at this scale; at another, they are found anew.
-    d.replay = d.replay && d.scale == d.choicesScale;
-    if (!d.replay) {
+    if (!d.replay)
         d.choices.clear();
-        d.choicesScale = d.scale;
-    }
     d.nextChoice = 0;
     const std::vector<double>& cuts = d.cuts;
     d.supportSize = std::clamp(0.35 * median * d.scale, SupportSmallest, SupportLargest);
@@ -296,12 +292,8 @@ bool ChoosePlan(Drawing& d)
             fits = true;
         }
     }
-    // A fresh layout of the plan would draw it at this scale: the legend's height depends on
-    // what the last sketch left out.
     d.plan = plans[chosen];
-    double widest = 0;
-    const double scale = PlanScale(d, widest, MedianLength(d), LegendHeight(d));
-    if (kept && kept->plan.strips == d.plan.strips && kept->scale == scale) {
+    if (kept && kept->plan.strips == d.plan.strips) {
         static_cast<Layout&>(d) = std::move(*kept);
         d.numbersLeft = true;
     }

@@ -57,9 +57,11 @@ struct Sources {
 struct Layout {
     Plan plan{NarrowWidth, 1};
     double shrink = 1; // of the scale, where arrows or labels would run off the sides
-    struct {
+    struct Found {
         double width = -1, height = 0;
-    } mutable header; // the header's height at the plan's width, once found
+    };
+    mutable Found header; // the header's height at the plan's width, once found
+    mutable Found legend; // the legend's, likewise
     double scale = 1, height = 0, supportSize = SupportSmallest, legendTop = 0;
     std::vector<double> cuts; // where the strips of the plan begin and end, in the model
     std::vector<std::vector<double>> planCuts; // the cuts of each strip count, once found
@@ -84,7 +86,6 @@ struct Layout {
     // points and the place each label takes. Replaying, each is taken again in turn instead of
     // being searched for.
     std::vector<int> choices;
-    double choicesScale = 0; // the scale of the layout that made them
     bool replay = false;
     size_t nextChoice = 0;
     // A picture of several pages is written in one drawing, each strip's parts into its page's

@@ -389,7 +389,13 @@ double HeaderHeight(const Drawing& d)
     return d.header.height;
 }
 
-double LegendHeight(const Drawing& d) { return LegendGap + (EntryRows(d) + 4) * LegendRow + 12; }
+double LegendHeight(const Drawing& d)
+{
+    // The entries wrap at the plan's width alone, and every layout asks for their height.
+    if (d.legend.width != d.plan.width)
+        d.legend = {d.plan.width, LegendGap + (EntryRows(d) + 4) * LegendRow + 12};
+    return d.legend.height;
+}
 
 void Legend(Drawing& d, Canvas& svg)
 {
