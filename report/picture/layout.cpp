@@ -42,7 +42,7 @@ bool Overlap(const Box& a, Pt ea, const Box& b, Pt eb)
 {
     if (std::fabs(a.c.x - b.c.x) > ea.x + eb.x || std::fabs(a.c.y - b.c.y) > ea.y + eb.y)
         return false;
-    for (const Pt axis : {a.u, Normal(a.u), b.u, Normal(b.u)}) {
+    for (const Pt axis : {Normal(b.u), b.u, Normal(a.u), a.u}) {
         const double ra =
             a.hw * std::fabs(Dot(a.u, axis)) + a.hh * std::fabs(Dot(Normal(a.u), axis));
         const double rb =
