@@ -230,9 +230,8 @@ std::vector<ReadFile> FilesRead(const std::string& folder, const std::vector<Cas
         const bool own = name != "." && name != ".." && !fs::is_symlink(file, error) &&
                          fs::is_directory(entry.parent_path(), error) &&
                          entry.parent_path().is_absolute();
-        reads.push_back(
-            {entry.string(), own ? entry.string() : fs::weakly_canonical(file, error).string(),
-             what});
+        reads.push_back({entry.string(),
+                         own ? entry.string() : fs::weakly_canonical(file, error).string(), what});
     };
     for (const char* kept : {"members.txt", "nodes.txt", "loads.txt", "supports.txt",
                              "MemberTensions.txt", "structure.dxf"})

@@ -27,8 +27,8 @@ struct Options {
     Page page;                // the paper the pictures are printed on
     std::string design;       // --design: the design file as given; empty for no member design
     std::vector<std::string> designOver; // --design-over: the cases or combinations checked
-    std::string size;  // --size: the catalogue the design file's groups are sized from
-    std::string sized; // --sized: the folder the sized members.txt and design.txt go to
+    std::string size;            // --size: the catalogue the design file's groups are sized from
+    std::string sized;           // --sized: the folder the sized members.txt and design.txt go to
     std::vector<ReadFile> reads; // the files no output may replace, found once
 };
 

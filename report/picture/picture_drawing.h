@@ -75,7 +75,7 @@ struct Layout {
     std::vector<Pt> supportOut;           // per node: the direction its support is drawn in
     std::vector<Pt> middles;              // per strip: the middle of its nodes
     Scene scene{1, 1};
-    Canvas svg, labels;      // the drawing, and the labels written over it
+    Canvas svg, labels; // the drawing, and the labels written over it
     // Sketching plans: only whether the governing labels fit matters, and whether every other
     // force's does too.
     bool plansOnly = false;

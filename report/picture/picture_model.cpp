@@ -198,7 +198,8 @@ std::string ResultantText(const Resultant& f, double largest, int digits)
 Arrows ArrowsOf(const Results& r, bool reactions, int digits)
 {
     const std::vector<Resultant> loads = Resultants(r.loads);
-    const std::vector<Resultant> held = reactions ? Resultants(r.reactions) : std::vector<Resultant>{};
+    const std::vector<Resultant> held =
+        reactions ? Resultants(r.reactions) : std::vector<Resultant>{};
     double largest = 0;
     for (const std::vector<Resultant>* list : {&loads, &held})
         for (const Resultant& f : *list)

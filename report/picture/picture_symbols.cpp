@@ -126,10 +126,10 @@ ArrowPlace PlaceArrow(Drawing& d, const Resultant& f, double length)
         if (std::min(push, pull) < AlongMembers)
             return pulls;
         const double offset = 2 * NodeRadius + 8;
-        return pulls + (crowding(-1 * across, NodeRadius, offset) <
-                                crowding(across, NodeRadius, offset)
-                            ? 2
-                            : 4);
+        return pulls +
+               (crowding(-1 * across, NodeRadius, offset) < crowding(across, NodeRadius, offset)
+                    ? 2
+                    : 4);
     });
     const Pt side = (choice & 1) != 0 ? v : -1 * v;
     Pt near = p + start(side) * side, far = near + length * side;

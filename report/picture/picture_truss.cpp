@@ -88,7 +88,8 @@ void DrawOverlay(Drawing& d)
         const StripOut out(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]));
         if (!d.svg.sketch)
             GroupLine(d.svg,
-                      " class=\"deflected\" data-member=\"" + std::to_string(m.member) + "\"", p, q);
+                      " class=\"deflected\" data-member=\"" + std::to_string(m.member) + "\"", p,
+                      q);
         // Other members' labels keep clear of it where they can, as of a member.
         Take(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]),
              {0.5 * (p + q), Unit(q - p), Length(q - p) / 2, 3}, m.member, true);
