@@ -272,22 +272,24 @@ bool ChoosePlan(Drawing& d)
             kept = static_cast<const Layout&>(d);
         return every;
     };
-    bool fits = false, sketched = false;
+    bool fits = false, largestFits = false;
     if (everyForce(chosen, fits)) {
-        while (chosen > 0 && everyForce(chosen - 1, sketched))
+        bool earlierFits = false;
+        while (chosen > 0 && everyForce(chosen - 1, earlierFits))
             chosen--;
     } else if (chosen + 1 < plans.size()) {
         // More pages, where the largest drawing gives every force room: the fewest strips that
         // do, found by halving between the plans that do not and the largest.
         size_t lo = chosen, hi = plans.size() - 1;
-        if (everyForce(hi, sketched)) {
+        if (everyForce(hi, largestFits)) {
             while (hi - lo > 1) {
                 const size_t mid = (lo + hi) / 2;
-                (everyForce(mid, sketched) ? hi : lo) = mid;
+                bool midFits = false;
+                (everyForce(mid, midFits) ? hi : lo) = mid;
             }
             chosen = hi;
             fits = true;
-        } else if (!fits && sketched) {
+        } else if (!fits && largestFits) {
             chosen = hi; // the governing labels fit only in the largest drawing
             fits = true;
         }
@@ -443,23 +445,30 @@ std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& pi
     std::vector<std::pair<size_t, size_t>> pages;
     std::vector<Pt> taken;
     for (int tries = 0;; tries++) {
+        // The strips are laid out apart again, then closed up afresh; a kept sketch has them
+        // apart already.
         if (!d.numbersLeft)
-            d.raise.clear(); // the strips are laid out apart again, then closed up afresh
+            d.raise.clear();
         RouteToPages(d, {});
-        // The plan is sketched, its strips closed up, then drawn. Where no force needs a leader
-        // line, which only the drawing draws, the drawing makes the sketch's choices again: each
-        // strip keeps clear of the next once closed up, so its labels find the same places.
-        d.svg.sketch = d.labels.sketch = true;
+        // One strip laid out afresh is drawn as it is laid out, where no force needs a leader
+        // line, which only the drawing draws. Otherwise the plan is sketched, its strips closed
+        // up, then drawn; where no force needs a leader line, the drawing makes the sketch's
+        // choices again: each strip keeps clear of the next once closed up, so its labels find
+        // the same places.
+        const bool drawnAsLaidOut = d.plan.strips == 1 && !d.numbersLeft;
+        d.svg.sketch = d.labels.sketch = !drawnAsLaidOut;
         d.leaders = false;
         DrawWithinSides(d, fits);
-        // Strips that need more than one page are written onto their pages as they are drawn,
-        // each page's found from where the sketch finds the strips.
-        RouteToPages(d, Paginate(d, CloseUpStrips(d)));
-        d.svg.sketch = d.labels.sketch = false;
-        d.leaders = true;
-        d.replay = d.leadersWanted == 0;
-        DrawAll(d, fits);
-        d.replay = false;
+        if (!drawnAsLaidOut || d.leadersWanted > 0) {
+            // Strips that need more than one page are written onto their pages as they are
+            // drawn, each page's found from where the sketch finds the strips.
+            RouteToPages(d, Paginate(d, CloseUpStrips(d)));
+            d.svg.sketch = d.labels.sketch = false;
+            d.leaders = true;
+            d.replay = d.leadersWanted == 0;
+            DrawAll(d, fits);
+            d.replay = false;
+        }
         DrawCuts(d);
         taken = StripExtents(d);
         pages = Paginate(d, taken);
