@@ -35,6 +35,13 @@ Pt Unit(Pt a)
     return l > 0 ? (1 / l) * a : Pt{1, 0};
 }
 
+Box BarBox(Pt p, Pt q, double hh)
+{
+    const Pt a = q - p;
+    const double l = Length(a);
+    return {0.5 * (p + q), l > 0 ? (1 / l) * a : Pt{1, 0}, l / 2, hh};
+}
+
 namespace {
 
 // Overlap, with the half sizes of the upright rectangles that hold `a` and `b` known.

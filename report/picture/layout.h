@@ -30,6 +30,10 @@ struct Box {
     double hw, hh;
 };
 
+// The rectangle of a bar from p to q, `hh` either side of it: its length and direction found
+// from one hypot, as Unit and Length find them.
+Box BarBox(Pt p, Pt q, double hh);
+
 // Half the width and height of the upright rectangle that holds `b`.
 Pt HalfSize(const Box& b);
 

@@ -109,11 +109,12 @@ void PlaceNodes(Drawing& d)
     }
 }
 
-// The strip that draws each member: the one its middle lies in.
+// The strip that draws each member, the one its middle lies in, and the members of each strip.
 void PlaceMembers(Drawing& d)
 {
     const Model& m = d.model;
     d.memberStrip.clear();
+    d.stripMembers.assign(d.strips.size(), {});
     for (const MemberResult& mr : d.r.members) {
         const double middle =
             (m.at[static_cast<size_t>(mr.end[0])].x + m.at[static_cast<size_t>(mr.end[1])].x) / 2;
@@ -122,6 +123,7 @@ void PlaceMembers(Drawing& d)
                middle >= d.strips[static_cast<size_t>(s)].x1)
             s++;
         d.memberStrip.push_back(s);
+        d.stripMembers[static_cast<size_t>(s)].push_back(mr.member);
     }
 }
 

@@ -71,9 +71,10 @@ struct Layout {
     std::vector<std::vector<Pt>> at;      // per strip, per node; drawn positions
     std::vector<std::vector<bool>> shown; // per strip, per node: drawn in that strip
     std::vector<int> memberStrip;         // the strip that draws each member
-    std::vector<int> nodeStrip;           // the first strip that draws each node
-    std::vector<Pt> supportOut;           // per node: the direction its support is drawn in
-    std::vector<Pt> middles;              // per strip: the middle of its nodes
+    std::vector<std::vector<int>> stripMembers; // per strip: the members it draws, in order
+    std::vector<int> nodeStrip;                 // the first strip that draws each node
+    std::vector<Pt> supportOut;                 // per node: the direction its support is drawn in
+    std::vector<Pt> middles;                    // per strip: the middle of its nodes
     Scene scene{1, 1};
     Canvas svg, labels; // the drawing, and the labels written over it
     // Sketching plans: only whether the governing labels fit matters, and whether every other

@@ -11,7 +11,8 @@
 // (of the loads and reactions) and the governing forces, always drawn; the other forces from the
 // largest down; the node numbers; the member numbers. Those left out are counted in d.dropped.
 // Unless `final` is set, a governing label must find a place clear of the other members, or the
-// placing stops and returns false; a sketch returns once the governing labels are placed.
+// placing stops and returns false. A plan's sketch (d.plansOnly) places the other forces only
+// until one finds no room (d.forceLeftOut), and no numbers.
 bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final);
 
 // Where a plan's sketch placed every force (d.numbersLeft), the node and member numbers that

@@ -59,7 +59,7 @@ void DrawMembers(Drawing& d)
         if (!d.svg.sketch)
             WriteBar(d, m, p, q, Sense(d, force), width);
         Take(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]),
-             {0.5 * (p + q), Unit(q - p), Length(q - p) / 2, width / 2 + 2}, m.member);
+             BarBox(p, q, width / 2 + 2), m.member);
     }
     d.svg += "</g>\n";
 }
@@ -91,8 +91,8 @@ void DrawOverlay(Drawing& d)
                       " class=\"deflected\" data-member=\"" + std::to_string(m.member) + "\"", p,
                       q);
         // Other members' labels keep clear of it where they can, as of a member.
-        Take(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]),
-             {0.5 * (p + q), Unit(q - p), Length(q - p) / 2, 3}, m.member, true);
+        Take(d, static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]), BarBox(p, q, 3),
+             m.member, true);
     }
     d.svg += "</g>\n";
 }
@@ -115,11 +115,11 @@ void DrawNodes(Drawing& d)
         // A member across a cut is drawn whole in the strip of its middle, out to a node that
         // the strip does not show: a dashed ring there says that the node is drawn in the next.
         std::vector<bool> ringed(d.r.nodes.size(), false);
-        for (const MemberResult& m : d.r.members)
+        for (const int member : d.stripMembers[s])
             for (const int end : {0, 1}) {
-                const size_t n = static_cast<size_t>(m.end[end]);
-                if (d.memberStrip[static_cast<size_t>(m.member)] != static_cast<int>(s) ||
-                    d.shown[s][n] || ringed[n])
+                const size_t n =
+                    static_cast<size_t>(d.r.members[static_cast<size_t>(member)].end[end]);
+                if (d.shown[s][n] || ringed[n])
                     continue;
                 ringed[n] = true;
                 d.cutNodes++;
