@@ -87,7 +87,7 @@ public:
     int FirstFree(const std::vector<Box>& candidates, int own, Clear worst = Clear::OfOthers) const;
     // The same over `count` candidates, each worked out by place(k) only when it is tried.
     template <typename Place>
-    int FirstFree(size_t count, Place place, int own, Clear worst = Clear::OfOthers) const;
+    int FirstFree(size_t count, const Place& place, int own, Clear worst = Clear::OfOthers) const;
 
     // The left, top, right and bottom of everything taken: all 0 when nothing is.
     std::vector<double> Extent() const;
@@ -119,7 +119,7 @@ private:
 };
 
 template <typename Place>
-int Scene::FirstFree(size_t count, Place place, int own, Clear worst) const
+int Scene::FirstFree(size_t count, const Place& place, int own, Clear worst) const
 {
     // Each candidate is looked at once, and only until it is no clearer than the best so far:
     // the first of the clearest kind wins.

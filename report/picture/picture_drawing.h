@@ -43,6 +43,13 @@ struct Plan {
 // What a picture draws: the results, how they are named and numbered, and what is worked out
 // from them before anything is placed.
 struct Sources {
+    Sources(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
+            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_,
+            const Arrows& arrows_)
+        : r(r_), picture(picture_), style(style_), model(model_), forces(forces_),
+          governing(governing_), arrows(arrows_)
+    {
+    }
     const Results& r;
     const PictureInfo& picture;
     const NumberStyle& style;
@@ -110,7 +117,7 @@ struct Drawing : Sources, Layout {
     Drawing(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
             const Model& model_, const Forces& forces_, const std::vector<bool>& governing_,
             const Arrows& arrows_)
-        : Sources{r_, picture_, style_, model_, forces_, governing_, arrows_}
+        : Sources(r_, picture_, style_, model_, forces_, governing_, arrows_)
     {
     }
 };

@@ -24,7 +24,7 @@ PendingLabel Beside(const Drawing& d, const MemberResult& m, Text text, double g
     return {12,
             [=](size_t k) {
                 constexpr double along[] = {0.5, 0.3, 0.7};
-                const double row = static_cast<double>(k / 6), t = along[k / 2 % 3];
+                const double row = k < 6 ? 0.0 : 1.0, t = along[k / 2 % 3];
                 const double s = k % 2 == 0 ? first : -first;
                 const double offset = bar + gap + h + row * 2.2 * h;
                 Box b = Placed(shape, p + t * (q - p) + s * offset * n, u);
@@ -122,7 +122,7 @@ PendingLabel NodeNumber(const Drawing& d, size_t strip, int node)
     const Box shape = TextBox(p, {1, 0}, text.text, NumberSize, true);
     return {36,
             [=](size_t i) {
-                const double further = 16.0 * static_cast<double>(i / 12); // clear of the overlay
+                const double further = i < 12 ? 0.0 : i < 24 ? 16.0 : 32.0; // clear of the overlay
                 const int k = static_cast<int>(i % 12);
                 const int step = (k + 1) / 2; // 0, -1, 1, -2, 2, ... twelfths of a turn
                 const double a = best + (k % 2 == 0 ? step : -step) * Pi / 6;
