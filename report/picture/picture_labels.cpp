@@ -36,11 +36,15 @@ PendingLabel Beside(const Drawing& d, const MemberResult& m, Text text, double g
 }
 
 // The side of a member away from the middle of its strip's nodes: outside a chord.
+// A member through the middle is outside on its normal's side: a tie is settled by more than
+// rounding, so that a strip drawn elsewhere once closed up puts its labels on the same sides.
 double Outside(const Drawing& d, const MemberResult& m)
 {
     const Pt middle = d.middles[static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)])];
     const Pt p = End(d, m, 0), q = End(d, m, 1);
-    return Dot(Normal(Reading(Unit(q - p))), 0.5 * (p + q) - middle) >= 0 ? 1 : -1;
+    const Pt away = 0.5 * (p + q) - middle;
+    const double tie = 1e-9 * (Length(q - p) + Length(away));
+    return Dot(Normal(Reading(Unit(q - p))), away) >= -tie ? 1 : -1;
 }
 
 // A member drawn at least one user unit long, long enough to label.
@@ -100,10 +104,13 @@ double WidestGap(const Drawing& d, size_t strip, int node)
     if (Length(support) > 0)
         angles.push_back(std::atan2(support.y, support.x));
     std::sort(angles.begin(), angles.end());
+    // Of gaps equal but for rounding, the first: a strip drawn elsewhere once closed up puts its
+    // numbers in the same gaps.
+    constexpr double Tie = 1e-9;
     double best = -Pi / 2, widest = 0;
     for (size_t i = 0; i < angles.size(); i++) {
         const double next = i + 1 < angles.size() ? angles[i + 1] : angles[0] + 2 * Pi;
-        if (next - angles[i] > widest) {
+        if (next - angles[i] > widest + Tie) {
             widest = next - angles[i];
             best = (angles[i] + next) / 2;
         }

@@ -117,8 +117,11 @@ ArrowPlace PlaceArrow(Drawing& d, const Resultant& f, double length)
         const auto crowding = [&](Pt out, double from, double reach) {
             return Crowding(d.scene, p, meeting, out, from, reach);
         };
+        // A node level with the middle is on neither side: a tie is settled by more than
+        // rounding, so that a strip drawn elsewhere once closed up points its arrows the same way.
+        const Pt toMiddle = d.middles[strip] - p;
         const auto inside = [&](Pt side) {
-            return Dot(side, d.middles[strip] - p) > 0 ? 0.5 : 0.0;
+            return Dot(side, toMiddle) > 1e-9 * Length(toMiddle) ? 0.5 : 0.0;
         };
         const double push = crowding(-1 * v, start(-1 * v), length) + inside(-1 * v);
         const double pull = crowding(v, start(v), length) + inside(v);
