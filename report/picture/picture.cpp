@@ -153,6 +153,7 @@ void Arrange(Drawing& d)
     if (!d.replay)
         d.choices.clear();
     d.nextChoice = 0;
+    d.numbersLeft = false; // a kept sketch is laid out anew
     const std::vector<double>& cuts = d.cuts;
     d.supportSize = std::clamp(0.35 * median * d.scale, SupportSmallest, SupportLargest);
     PlaceStrips(d, cuts, widest, legend);
