@@ -38,8 +38,8 @@ struct Options {
 // not exist, and an --html that would write onto a picture.
 Options ParseOptions(int argc, char** argv);
 
-// The files in `folder` no output may replace: the four inputs, the files of `cases` and
-// planetruss's outputs.
+// The files no output may replace: the four inputs and planetruss's outputs in `folder`, and the
+// files of `cases`, wherever they are.
 std::vector<ReadFile> FilesRead(const std::string& folder, const std::vector<CaseOption>& cases);
 
 // A picture at `picture` must not replace one of `reads`, however it is spelled, nor the file

@@ -1,9 +1,8 @@
 #include "texts.h"
 
-#include <algorithm>
-
 #include "numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>

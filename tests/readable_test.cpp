@@ -1,6 +1,6 @@
 // The report's numbers against printf: Readable's text, read back, is the value printf's %.*e
-// rounds to, digit count by digit count, on random values and on the values that round halfway
-// as far as their shortest digits tell.
+// rounds to, digit count by digit count, on random values, on values that lie halfway or near it,
+// and digit for digit on the smallest numbers.
 #include "numbers_for_people.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ double PrintfRounded(double value, int digits)
 }
 
 // Up to 15 digits, two different roundings are two different doubles, so reading both back
-// compares the decimals themselves.
+// compares the decimals themselves; at 16 and 17 digits it compares the doubles they read as.
 void ExpectPrintfDigits(double value, int digits)
 {
     const std::string text = Readable(value, 0, digits);
@@ -46,7 +46,7 @@ TEST(Readable, RoundsAsPrintfOnRandomValues)
     }
 }
 
-TEST(Readable, RoundsAsPrintfWhereTheShortestDigitsStopHalfway)
+TEST(Readable, RoundsAsPrintfAtAndNearHalfway)
 {
     // 2.675 is stored below itself and rounds down to 2.67; 0.125 is exact and rounds to even;
     // 9.9995 carries into a new leading digit; the smallest numbers have few digits of their own.

@@ -127,8 +127,6 @@ void PlaceMembers(Drawing& d)
     }
 }
 
-// Lays the drawing out afresh for its plan and shrink: the cuts, the scale and the size of the
-// supports, where every strip, node and member goes; and clears what an earlier layout drew.
 // The plan's cuts and the widest strip between them, and the scale it draws at.
 double PlanScale(Drawing& d, double& widest, double median, double legend)
 {
@@ -144,6 +142,9 @@ double PlanScale(Drawing& d, double& widest, double median, double legend)
     return Scale(d, widest, median, legend);
 }
 
+// Lays the drawing out afresh for its plan and shrink: the cuts, the scale and the size of the
+// supports, where every strip, node and member goes; and clears what an earlier layout drew, its
+// choices too unless they are to be replayed.
 void Arrange(Drawing& d)
 {
     double widest = 0;
@@ -153,7 +154,7 @@ void Arrange(Drawing& d)
     if (!d.replay)
         d.choices.clear();
     d.nextChoice = 0;
-    d.numbersLeft = false; // a kept sketch is laid out anew
+    d.onlyNumbersToPlace = false; // a kept sketch is laid out anew
     const std::vector<double>& cuts = d.cuts;
     d.supportSize = std::clamp(0.35 * median * d.scale, SupportSmallest, SupportLargest);
     PlaceStrips(d, cuts, widest, legend);
@@ -170,11 +171,12 @@ void Arrange(Drawing& d)
 }
 
 // Draws everything below the header for the plan, the labels last (see PlaceLabels): false when
-// a governing label finds no place and `final` is not set.
+// a governing label finds no place and `final` is not set. A kept sketch, which placed every
+// force, has only its numbers to place.
 bool Draw(Drawing& d, bool final)
 {
-    if (d.numbersLeft && !final) {
-        PlaceNumbersLeft(d);
+    if (d.onlyNumbersToPlace && !final) {
+        PlaceRemainingNumbers(d);
         return true;
     }
     Arrange(d);
@@ -218,15 +220,16 @@ std::vector<Plan> Plans(const Drawing& d)
     return plans;
 }
 
-// Sketches the plan: whether its governing labels fit, and (`everyForce`) whether every other
-// force finds room beside its member too.
-bool Sketch(Drawing& d, Plan plan, bool& everyForce)
+// What a plan's sketch finds: a governing label without room, another force without room
+// beside its member, or every force with room.
+enum class Sketched { GoverningLeftOut, ForceLeftOut, EveryForce };
+
+Sketched Sketch(Drawing& d, Plan plan)
 {
     d.plan = plan;
-    d.forceLeftOut = true;
-    const bool fits = Draw(d, false);
-    everyForce = fits && !d.forceLeftOut;
-    return fits;
+    if (!Draw(d, false))
+        return Sketched::GoverningLeftOut;
+    return d.forceLeftOut ? Sketched::ForceLeftOut : Sketched::EveryForce;
 }
 
 // The plans worth sketching, in order: each draws the truss notably larger than the one before,
@@ -268,39 +271,38 @@ bool ChoosePlan(Drawing& d)
     if (plans.empty())
         plans.push_back(Plans(d).front());
     std::optional<Layout> kept; // the last sketch that placed every force
-    const auto everyForce = [&](size_t k, bool& fits) {
-        bool every = false;
-        fits = Sketch(d, plans[k], every);
-        if (every)
+    const auto sketch = [&](size_t k) {
+        const Sketched found = Sketch(d, plans[k]);
+        if (found == Sketched::EveryForce)
             kept = static_cast<const Layout&>(d);
-        return every;
+        return found;
     };
-    bool fits = false, largestFits = false;
-    if (everyForce(chosen, fits)) {
-        bool earlierFits = false;
-        while (chosen > 0 && everyForce(chosen - 1, earlierFits))
+    const Sketched first = sketch(chosen);
+    bool fits = first != Sketched::GoverningLeftOut;
+    if (first == Sketched::EveryForce) {
+        while (chosen > 0 && sketch(chosen - 1) == Sketched::EveryForce)
             chosen--;
     } else if (chosen + 1 < plans.size()) {
         // More pages, where the largest drawing gives every force room: the fewest strips that
         // do, found by halving between the plans that do not and the largest.
         size_t lo = chosen, hi = plans.size() - 1;
-        if (everyForce(hi, largestFits)) {
+        const Sketched largest = sketch(hi);
+        if (largest == Sketched::EveryForce) {
             while (hi - lo > 1) {
                 const size_t mid = (lo + hi) / 2;
-                bool midFits = false;
-                (everyForce(mid, midFits) ? hi : lo) = mid;
+                (sketch(mid) == Sketched::EveryForce ? hi : lo) = mid;
             }
             chosen = hi;
             fits = true;
-        } else if (!fits && largestFits) {
+        } else if (!fits && largest != Sketched::GoverningLeftOut) {
             chosen = hi; // the governing labels fit only in the largest drawing
             fits = true;
         }
     }
     d.plan = plans[chosen];
-    if (kept && kept->plan.strips == d.plan.strips) {
-        static_cast<Layout&>(d) = std::move(*kept);
-        d.numbersLeft = true;
+    if (kept && kept->plan.strips == d.plan.strips && kept->plan.width == d.plan.width) {
+        static_cast<Layout&>(d) = std::move(*kept); // its governing labels fit, as fits says
+        d.onlyNumbersToPlace = true;
     }
     d.plansOnly = false;
     return fits;
@@ -438,10 +440,9 @@ std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& pi
     const Model model = Connected(r);
     const Forces forces = ForcesOf(r, picture, style.digits);
     const std::vector<bool> governing = GoverningLabels(forces);
-    const bool results = picture.envelope.empty(); // an envelope draws no loads
-    const Arrows arrows =
-        results ? ArrowsOf(r, !r.mechanism && r.finite && forces.known, style.digits) : Arrows{};
-    Drawing d{r, picture, style, model, forces, governing, arrows};
+    Drawing d{r, picture, style, model, forces, governing};
+    if (DrawsResults(d))
+        d.arrows = ArrowsOf(r, DrawsReactions(d), style.digits);
     // Every drawing before the last one only finds where things go, and writes nothing.
     d.svg.sketch = d.labels.sketch = true;
     bool fits = ChoosePlan(d);
@@ -450,7 +451,7 @@ std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& pi
     for (int tries = 0;; tries++) {
         // The strips are laid out apart again, then closed up afresh; a kept sketch has them
         // apart already.
-        if (!d.numbersLeft)
+        if (!d.onlyNumbersToPlace)
             d.raise.clear();
         RouteToPages(d, {});
         // One strip laid out afresh is drawn as it is laid out, where no force needs a leader
@@ -458,7 +459,7 @@ std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& pi
         // up, then drawn; where no force needs a leader line, the drawing makes the sketch's
         // choices again: each strip keeps clear of the next once closed up, so its labels find
         // the same places.
-        const bool drawnAsLaidOut = d.plan.strips == 1 && !d.numbersLeft;
+        const bool drawnAsLaidOut = d.plan.strips == 1 && !d.onlyNumbersToPlace;
         d.svg.sketch = d.labels.sketch = !drawnAsLaidOut;
         d.leaders = false;
         DrawWithinSides(d, fits);

@@ -44,10 +44,9 @@ struct Plan {
 // from them before anything is placed.
 struct Sources {
     Sources(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
-            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_,
-            const Arrows& arrows_)
+            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_)
         : r(r_), picture(picture_), style(style_), model(model_), forces(forces_),
-          governing(governing_), arrows(arrows_)
+          governing(governing_)
     {
     }
     const Results& r;
@@ -56,7 +55,6 @@ struct Sources {
     const Model& model;
     const Forces& forces;
     const std::vector<bool>& governing;
-    const Arrows& arrows;
 };
 
 // A picture as it is laid out for a plan: where each strip and node goes, what already takes
@@ -89,7 +87,7 @@ struct Layout {
     bool plansOnly = false;
     bool forceLeftOut = false; // the sketch found no room for a force's label
     // The plan's sketch placed every force: only the node and member numbers are to place.
-    bool numbersLeft = false;
+    bool onlyNumbersToPlace = false;
     // The choices of the last layout, in the order it made them: the way each support and arrow
     // points and the place each label takes. Replaying, each is taken again in turn instead of
     // being searched for.
@@ -115,20 +113,25 @@ struct Layout {
 
 struct Drawing : Sources, Layout {
     Drawing(const Results& r_, const PictureInfo& picture_, const NumberStyle& style_,
-            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_,
-            const Arrows& arrows_)
-        : Sources(r_, picture_, style_, model_, forces_, governing_, arrows_)
+            const Model& model_, const Forces& forces_, const std::vector<bool>& governing_)
+        : Sources(r_, picture_, style_, model_, forces_, governing_)
     {
     }
+    Arrows arrows; // the loads' and reactions' arrows, as every layout draws them
 };
 
-// A choice of the layout: the one `search` finds, kept; replaying, the one it found before.
+// A choice of the layout: the one `search` finds, kept; replaying, the one it found before. A
+// replay that asks for more choices than were kept searches from there on.
 template <typename Search> int Choose(Drawing& d, Search search)
 {
-    if (d.replay)
-        return d.choices[d.nextChoice++];
+    if (d.replay) {
+        if (d.nextChoice < d.choices.size())
+            return d.choices[d.nextChoice++];
+        d.replay = false;
+    }
     const int choice = search();
     d.choices.push_back(choice);
+    d.nextChoice = d.choices.size();
     return choice;
 }
 

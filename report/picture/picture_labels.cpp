@@ -10,8 +10,8 @@ namespace {
 // Text along a member reads from left to right, or upwards.
 Pt Reading(Pt u) { return u.x < -1e-9 || (std::fabs(u.x) <= 1e-9 && u.y > 0) ? -1 * u : u; }
 
-// Places beside a member, at its middle first, then nearer either end and nearer still, on the
-// side `first` first, then a row further out: twelve, each with its text.
+// Places beside a member, at its middle first, then at 0.3 and 0.7 of its length, on the side
+// `first` first, then a row further out: twelve, each with its text.
 PendingLabel Beside(const Drawing& d, const MemberResult& m, Text text, double gap, double first,
                     size_t strip)
 {
@@ -47,10 +47,13 @@ double Outside(const Drawing& d, const MemberResult& m)
     return Dot(Normal(Reading(Unit(q - p))), away) >= -tie ? 1 : -1;
 }
 
-// A member drawn at least one user unit long, long enough to label.
+// A member drawn at least one user unit long, long enough to label: measured in the model, so
+// that a strip closed up, drawn elsewhere, labels the same members.
 bool Visible(const Drawing& d, const MemberResult& m)
 {
-    return Length(End(d, m, 1) - End(d, m, 0)) >= 1;
+    const Pt a = d.model.at[static_cast<size_t>(m.end[0])],
+             b = d.model.at[static_cast<size_t>(m.end[1])];
+    return d.scale * Length(b - a) >= 1;
 }
 
 // Puts the label at its first free place, as clear as `worst` allows; with `always`, at its
@@ -71,18 +74,24 @@ bool Place(Drawing& d, const PendingLabel& label, int own, bool always,
     return true;
 }
 
-// A member's force label, beside it, on the side away from the truss's middle first; an
-// envelope's names what governs it in data-by.
-PendingLabel ForceLabel(const Drawing& d, const Force& f)
+// The text of a member's force label, coloured by its sense; an envelope's names what governs it
+// in data-by.
+Text ForceLabelText(const Drawing& d, const Force& f)
 {
-    const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
     const int sense = Sense(d, f.value);
     const char* colour = sense == 1 ? "#1a4aa8" : sense == -1 ? "#b0241a" : "#606060";
     Text text{f.text, LabelSize, colour, false, false};
     if (!d.labels.sketch)
-        text.attributes = " class=\"force\" data-member=\"" + std::to_string(m.member) + "\"" +
+        text.attributes = " class=\"force\" data-member=\"" + std::to_string(f.member) + "\"" +
                           (IsEnvelope(d) ? " data-by=\"" + XmlText(f.by) + "\"" : "");
-    return Beside(d, m, std::move(text), 3, Outside(d, m),
+    return text;
+}
+
+// A member's force label, beside it, on the side away from the truss's middle first.
+PendingLabel ForceLabel(const Drawing& d, const Force& f)
+{
+    const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
+    return Beside(d, m, ForceLabelText(d, f), 3, Outside(d, m),
                   static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]));
 }
 
@@ -170,7 +179,8 @@ bool PlaceGoverning(Drawing& d, bool final)
 bool PlaceWithLeader(Drawing& d, const Force& f)
 {
     const MemberResult& m = d.r.members[static_cast<size_t>(f.member)];
-    const PendingLabel label = ForceLabel(d, f);
+    const Text text = ForceLabelText(d, f);
+    const size_t strip = static_cast<size_t>(d.memberStrip[static_cast<size_t>(m.member)]);
     const Pt p = End(d, m, 0), q = End(d, m, 1);
     const Pt u = Reading(Unit(q - p)), n = Normal(u);
     const double first = Outside(d, m);
@@ -200,12 +210,12 @@ bool PlaceWithLeader(Drawing& d, const Force& f)
     const Pt foot = feet[static_cast<size_t>(chosen)];
     const Pt toward = Unit(b.c - foot);
     const Pt end = b.c - (b.hh + 1) * toward;
-    Take(d, label.strip, {0.5 * (foot + end), Unit(end - foot), Length(end - foot) / 2, 1},
-         m.member, true);
-    Take(d, label.strip, b);
-    const StripOut out(d, label.strip);
+    Take(d, strip, {0.5 * (foot + end), Unit(end - foot), Length(end - foot) / 2, 1}, m.member,
+         true);
+    Take(d, strip, b);
+    const StripOut out(d, strip);
     Line(d.labels, foot, end, "#707070", 1.2, " class=\"leader\"");
-    Label(d.labels, b, label.text);
+    Label(d.labels, b, text);
     return true;
 }
 
@@ -220,7 +230,7 @@ bool PlaceForce(Drawing& d, const Force& f, bool leader)
 
 // Whether one of the other forces finds no place beside its member: a plan's sketch stops at the
 // first, and leaves the leader lines to the drawing.
-bool AForceLeftOut(Drawing& d)
+bool AnyForceLeftOut(Drawing& d)
 {
     const std::vector<Force>& labels = d.forces.labels;
     for (size_t i = 0; i < labels.size(); i++)
@@ -267,15 +277,15 @@ bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final
     if (!PlaceGoverning(d, final))
         return false;
     if (d.plansOnly) {
-        d.forceLeftOut = AForceLeftOut(d);
+        d.forceLeftOut = AnyForceLeftOut(d);
         return true; // a plan's sketch asks only whether the governing labels fit, and the others
     }
     PlaceTheRest(d);
     return true;
 }
 
-void PlaceNumbersLeft(Drawing& d)
+void PlaceRemainingNumbers(Drawing& d)
 {
-    d.numbersLeft = false;
+    d.onlyNumbersToPlace = false;
     PlaceNumbers(d);
 }

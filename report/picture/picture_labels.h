@@ -15,6 +15,7 @@
 // until one finds no room (d.forceLeftOut), and no numbers.
 bool PlaceLabels(Drawing& d, const std::vector<PendingLabel>& values, bool final);
 
-// Where a plan's sketch placed every force (d.numbersLeft), the node and member numbers that
-// PlaceLabels would place after them: the sketch is then what a full layout of the plan gives.
-void PlaceNumbersLeft(Drawing& d);
+// Where a plan's sketch placed every force (d.onlyNumbersToPlace), the node and member numbers
+// that PlaceLabels would place after them: the sketch is then what a full layout of the plan
+// gives.
+void PlaceRemainingNumbers(Drawing& d);

@@ -18,7 +18,8 @@ struct Model {
     double unit = 1;    // the largest |coordinate|; 1 when every coordinate is 0
     std::vector<Pt> at; // node positions / unit, y up
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    // One end of a member: the member, and which of its two ends it is.
+    // What a force picture lays out by, which only Connected fills (empty from Normalised). One
+    // end of a member: the member, and which of its two ends it is.
     struct End {
         int member, end;
     };

@@ -109,36 +109,41 @@ ArrowPlace PlaceArrow(Drawing& d, const Resultant& f, double length)
         const bool pastSupport = Length(support) > 0 && Dot(side, support) > 0.3;
         return pastSupport ? d.supportSize * 1.5 + 6 : NodeRadius + 5;
     };
-    // Pointing at the node from behind (-v) reads as a push, away from it (+v) as a pull. The
-    // choice: 1 a pull, 0 a push; plus 2 beside the line on the -across side, 4 on the other.
+    // Pointing at the node from behind (-v) reads as a push, away from it (+v) as a pull. Where
+    // both ways lie along members, the arrow goes beside its line of action, on the freer side.
     const Pt across = Normal(v);
-    const int choice = Choose(d, [&] {
-        const Meeting meeting = MeetingAt(d, strip, f.node);
-        const auto crowding = [&](Pt out, double from, double reach) {
-            return Crowding(d.scene, p, meeting, out, from, reach);
-        };
-        // A node level with the middle is on neither side: a tie is settled by more than
-        // rounding, so that a strip drawn elsewhere once closed up points its arrows the same way.
-        const Pt toMiddle = d.middles[strip] - p;
-        const auto inside = [&](Pt side) {
-            return Dot(side, toMiddle) > 1e-9 * Length(toMiddle) ? 0.5 : 0.0;
-        };
-        const double push = crowding(-1 * v, start(-1 * v), length) + inside(-1 * v);
-        const double pull = crowding(v, start(v), length) + inside(v);
-        const int pulls = pull < push - 1e-9 ? 1 : 0;
+    const double offset = 2 * NodeRadius + 8;
+    Meeting meeting;
+    double push = 0, pull = 0; // as the search finds them
+    const auto crowding = [&](Pt out, double from, double reach) {
+        return Crowding(d.scene, p, meeting, out, from, reach);
+    };
+    const bool pulls = Choose(d, [&] {
+                           meeting = MeetingAt(d, strip, f.node);
+                           // A node level with the middle is on neither side: a tie is settled by
+                           // more than rounding, so that a strip drawn elsewhere once closed up
+                           // points its arrows the same way.
+                           const Pt toMiddle = d.middles[strip] - p;
+                           const auto inside = [&](Pt side) {
+                               return Dot(side, toMiddle) > 1e-9 * Length(toMiddle) ? 0.5 : 0.0;
+                           };
+                           push = crowding(-1 * v, start(-1 * v), length) + inside(-1 * v);
+                           pull = crowding(v, start(v), length) + inside(v);
+                           return pull < push - 1e-9 ? 1 : 0;
+                       }) == 1;
+    enum class Aside { OnItsLine, AgainstNormal, AlongNormal };
+    const auto aside = static_cast<Aside>(Choose(d, [&] {
         if (std::min(push, pull) < AlongMembers)
-            return pulls;
-        const double offset = 2 * NodeRadius + 8;
-        return pulls +
-               (crowding(-1 * across, NodeRadius, offset) < crowding(across, NodeRadius, offset)
-                    ? 2
-                    : 4);
-    });
-    const Pt side = (choice & 1) != 0 ? v : -1 * v;
+            return static_cast<int>(Aside::OnItsLine);
+        return static_cast<int>(crowding(-1 * across, NodeRadius, offset) <
+                                        crowding(across, NodeRadius, offset)
+                                    ? Aside::AgainstNormal
+                                    : Aside::AlongNormal);
+    }));
+    const Pt side = pulls ? v : -1 * v;
     Pt near = p + start(side) * side, far = near + length * side;
-    if (choice >= 2) {
-        const double offset = 2 * NodeRadius + 8;
-        const Pt shift = choice >= 4 ? offset * across : -offset * across;
+    if (aside != Aside::OnItsLine) {
+        const Pt shift = aside == Aside::AlongNormal ? offset * across : -offset * across;
         near = near + shift;
         far = far + shift;
     }

@@ -13,10 +13,6 @@ bool Moves(const Results& r, int node)
     return false;
 }
 
-} // namespace
-
-namespace {
-
 // A member's bar as it is written: a compression member's as a hollow bar, an envelope member's
 // that also reverses with a dashed line of the other colour along it.
 void WriteBar(Drawing& d, const MemberResult& m, Pt p, Pt q, int sense, double width)

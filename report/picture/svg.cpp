@@ -84,7 +84,7 @@ private:
     char* at_;
 };
 
-// The most an element takes beside its texts: its tag, a dozen numbers and its colours.
+// The most an element takes beside its texts and colours: its tag, names and a dozen numbers.
 constexpr size_t ElementRoom = 512;
 
 } // namespace
@@ -125,7 +125,7 @@ void Line(Canvas& svg, Pt p, Pt q, const char* colour, double width, const std::
 {
     if (svg.sketch)
         return;
-    Element e(svg.text, ElementRoom + extra.size());
+    Element e(svg.text, ElementRoom + extra.size() + std::strlen(colour));
     e << "<line";
     e.Attribute("x1", p.x).Attribute("y1", p.y).Attribute("x2", q.x).Attribute("y2", q.y);
     e << " stroke=\"";
@@ -148,7 +148,8 @@ void Polygon(Canvas& svg, const std::vector<Pt>& points, const char* fill, const
 {
     if (svg.sketch)
         return;
-    Element e(svg.text, ElementRoom + points.size() * (2 * HundredthsRoom + 2));
+    Element e(svg.text, ElementRoom + points.size() * (2 * HundredthsRoom + 2) + std::strlen(fill) +
+                            std::strlen(stroke));
     e << "<polygon points=\"";
     for (size_t i = 0; i < points.size(); i++) {
         if (i > 0)
@@ -178,7 +179,7 @@ void Circle(Canvas& svg, Pt c, double r, const char* fill, const char* stroke, d
 {
     if (svg.sketch)
         return;
-    Element e(svg.text, ElementRoom + extra.size());
+    Element e(svg.text, ElementRoom + extra.size() + std::strlen(fill) + std::strlen(stroke));
     e << "<circle";
     e.Attribute("cx", c.x).Attribute("cy", c.y).Attribute("r", r);
     e << " fill=\"";
@@ -192,7 +193,7 @@ void Words(Canvas& svg, Pt at, const std::string& text, double size, const char*
     if (svg.sketch)
         return;
     const std::string escaped = XmlText(text);
-    Element e(svg.text, ElementRoom + escaped.size());
+    Element e(svg.text, ElementRoom + escaped.size() + std::strlen(colour));
     e << "<text";
     e.Attribute("x", at.x).Attribute("y", at.y).Attribute("font-size", size);
     e << " fill=\"";
@@ -208,7 +209,8 @@ void Label(Canvas& svg, const Box& box, const Text& t)
         return;
     const double angle = std::atan2(box.u.y, box.u.x) * 180 / Pi;
     const std::string text = XmlText(t.text);
-    Element e(svg.text, ElementRoom + 2 * text.size() + t.attributes.size());
+    Element e(svg.text,
+              ElementRoom + 2 * text.size() + t.attributes.size() + 2 * std::strlen(t.colour));
     e << "<g";
     e.Attribute("font-size", t.size) << " text-anchor=\"middle\"";
     if (t.bold)
