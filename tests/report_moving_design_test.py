@@ -13,8 +13,9 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
+
+from truss_inputs import Scratch
 
 REPORT = EXAMPLES = None
 
@@ -24,11 +25,11 @@ ROOT2 = math.sqrt(2)
 E, FY = 2.1e8, 355e3
 
 
-class Bridge:
+class Bridge(Scratch):
     """The road bridge copied to a scratch folder, with any more files."""
 
     def __init__(self, extra=None):
-        self.path = tempfile.mkdtemp(prefix="planetruss-moving-design-test-")
+        super().__init__("planetruss-moving-design-test-")
         source = os.path.join(EXAMPLES, "road-bridge")
         for name in os.listdir(source):
             if name.endswith(".txt"):
@@ -37,14 +38,7 @@ class Bridge:
             extra = dict({"d.txt": design.read().replace("deflection SLS span/600", "")},
                          **(extra or {}))
         for name, text in extra.items():
-            with open(os.path.join(self.path, name), "w") as out:
-                out.write(text)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.path)
+            self.write(name, text)
 
     def run(self, *args):
         return subprocess.run([REPORT, "--units", "kN,m", "--case", "dead=dead.txt", *args],

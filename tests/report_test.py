@@ -6,14 +6,13 @@ Usage: report_test.py PLANETRUSS PLANETRUSS_REPORT EXAMPLES_DIR
 import json
 import math
 import os
-import shutil
 import stat
 import subprocess
 import sys
 import tempfile
 import unittest
 
-from truss_inputs import INPUTS, SWAY, TRIANGLE
+from truss_inputs import INPUTS, SWAY, TRIANGLE, Scratch
 
 PLANETRUSS = REPORT = EXAMPLES = None
 
@@ -27,23 +26,13 @@ def example(name):
     return files
 
 
-class Folder:
+class Folder(Scratch):
     """A scratch folder holding the given input files."""
 
     def __init__(self, files):
-        self.path = tempfile.mkdtemp(prefix="planetruss-report-test-")
+        super().__init__("planetruss-report-test-")
         for name, text in files.items():
-            with open(os.path.join(self.path, name), "w") as out:
-                out.write(text)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.path)
-
-    def file(self, name):
-        return os.path.join(self.path, name)
+            self.write(name, text)
 
     def read(self, name):
         with open(self.file(name), "rb") as f:
