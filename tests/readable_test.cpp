@@ -62,6 +62,24 @@ TEST(Readable, RoundsAsPrintfAtAndNearHalfway)
     for (int n = 15; n < 1000000; n += 10)
         for (const double scale : {1e-3, 1.0, 1e4})
             ExpectPrintfDigits(n * scale, static_cast<int>(std::to_string(n).size()) - 1);
+    // Random halfway decimals of up to 16 digits at every scale a report meets, and the doubles
+    // a few steps either side of them: rounding in doubt is decided by a few ulps.
+    std::mt19937_64 random(25);
+    for (int digits = 1; digits <= 15; digits++)
+        for (int i = 0; i < 400; i++) {
+            std::uniform_int_distribution<long long> lead(
+                static_cast<long long>(std::pow(10, digits - 1)),
+                static_cast<long long>(std::pow(10, digits)) - 1);
+            const double half = (10.0 * static_cast<double>(lead(random)) + 5) *
+                                std::pow(10.0, static_cast<int>(random() % 40) - 25);
+            double below = half, above = half;
+            for (int step = 0; step < 4; step++) {
+                ExpectPrintfDigits(below, digits);
+                ExpectPrintfDigits(above, digits);
+                below = std::nextafter(below, 0.0);
+                above = std::nextafter(above, HUGE_VAL);
+            }
+        }
 }
 
 // printf's digits in the short exponent form: trailing zeros and the exponent's padding dropped.

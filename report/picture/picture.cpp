@@ -407,9 +407,10 @@ bool OnThesePages(const Drawing& d, const std::vector<std::pair<size_t, size_t>>
 
 // One page as a document: its strips, from `top` down, moved to just below the header, and the
 // legend at `legendTop` moved with them; `drawing` and `labels` are what the page's strips
-// wrote.
-std::string PageDocument(Drawing& d, const std::string& drawing, const std::string& labels,
-                         double top, double legendTop)
+// wrote. The drawing is most of the document, and has room made for a whole picture: the rest
+// goes round it in that room, instead of the drawing being copied into a new text.
+std::string PageDocument(Drawing& d, std::string&& drawing, const std::string& labels, double top,
+                         double legendTop)
 {
     const double shift = top - 20 - HeaderHeight(d);
     d.legendTop = legendTop - shift;
@@ -421,15 +422,13 @@ std::string PageDocument(Drawing& d, const std::string& drawing, const std::stri
                        "planetruss-report: " + FolderName(d.r.folder));
     Title(d, head);
     head += legend.text;
-    // Appended one after the other into room made for them all: the drawing is most of the
-    // document, and joining it first would copy it twice more.
-    head.text.reserve(head.text.size() + drawing.size() + labels.size() + 64);
     if (shift != 0)
         head += "<g transform=\"translate(0 " + Px(-shift) + ")\">\n";
-    head += drawing;
-    head += labels;
-    head += shift != 0 ? "</g>\n</svg>\n" : "</svg>\n";
-    return std::move(head.text);
+    std::string document = std::move(drawing);
+    document.insert(0, head.text);
+    document += labels;
+    document += shift != 0 ? "</g>\n</svg>\n" : "</svg>\n";
+    return document;
 }
 
 } // namespace
@@ -496,7 +495,7 @@ std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& pi
     if (pages.size() == 1) {
         // The margins kept for arrows and labels that are not there are cut off.
         const std::vector<double> extent = d.scene.Extent();
-        return {PageDocument(d, d.svg.text, d.labels.text, extent[1],
+        return {PageDocument(d, std::move(d.svg.text), d.labels.text, extent[1],
                              std::min(d.legendTop, extent[3] + 20))};
     }
     FinishPages(d);
@@ -504,9 +503,9 @@ std::vector<std::string> PictureSvgPages(const Results& r, const PictureInfo& pi
     d.pages = pages.size();
     for (d.page = 0; d.page < pages.size(); d.page++) {
         const auto [first, last] = pages[d.page];
-        const Drawing::PageText& text = d.pageTexts[d.page];
-        documents.push_back(PageDocument(d, text.svg.text, text.labels.text, taken[first].x,
-                                         taken[last - 1].y + 20));
+        Drawing::PageText& text = d.pageTexts[d.page];
+        documents.push_back(PageDocument(d, std::move(text.svg.text), text.labels.text,
+                                         taken[first].x, taken[last - 1].y + 20));
     }
     return documents;
 }
