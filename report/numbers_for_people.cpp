@@ -24,12 +24,15 @@ constexpr int ExactPowers = 22;
 // so a scaled value can fall on the other side of a half from the exact one only by landing on
 // the half itself; then this gives up and printf's digits are worked out exactly. A scaled value
 // pushed out of its decade by that rounding rounds the same either way: to the power of ten.
+// It is the way planetruss writes its own six digits (src/numbers.cpp), for any count up to 15.
 bool RoundedFast(double value, int digits, Rounded& r)
 {
     const double a = std::fabs(value);
     if (digits > 15 || !(a >= 1e-280 && a <= 1e280))
         return false;
-    int exponent = static_cast<int>(std::floor(std::log10(a)));
+    int binary = 0;
+    std::frexp(a, &binary);
+    int exponent = (binary - 1) * 78913 >> 18; // about log2(a) × log10(2), rounded down
     for (int tries = 0; tries < 3; tries++) {
         const int shift = digits - 1 - exponent;
         if (shift > ExactPowers || shift < -ExactPowers)
